@@ -198,12 +198,7 @@ struct RawWay {
     }
     // Rasterisation discarded: uploads, draws, the present and the finish are made, no pixel is filled.
     void Discard(bool discarded) {
-        SDL_GL_MakeCurrent(window, context);
-        if (discarded)
-            glEnable(GL_RASTERIZER_DISCARD);
-        else
-            glDisable(GL_RASTERIZER_DISCARD);
-        SDL_GL_MakeCurrent(window, nullptr);
+        SetRawDiscard(window, context, discarded);
     }
     // With pixels, the frame's picture is read before its present (top-down ARGB rows).
     void Frame(const std::vector<Sprite>& scene, bool fill, std::vector<uint32_t>* pixels = nullptr) {

@@ -139,12 +139,7 @@ struct TLeanFrame {
         SetRawVertexLayout();
         ibo = MakeRawQuadIndexBuffer(platform::RenderDevice::kMaxQuads);
         // The device's sampling: linear, edges clamped.
-        glGenSamplers(1, &sampler);
-        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glBindSampler(0, sampler);
+        sampler = MakeRawLinearClampSampler();
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glViewport(0, 0, kWidth, kHeight);
@@ -178,12 +173,7 @@ struct TLeanFrame {
         return true;
     }
     void Discard(bool discarded) {
-        SDL_GL_MakeCurrent(window, context);
-        if (discarded)
-            glEnable(GL_RASTERIZER_DISCARD);
-        else
-            glDisable(GL_RASTERIZER_DISCARD);
-        SDL_GL_MakeCurrent(window, nullptr);
+        SetRawDiscard(window, context, discarded);
     }
     // With pixels, the picture is read before the present (top-down ARGB rows).
     void Frame(std::vector<uint32_t>* pixels = nullptr) {

@@ -306,12 +306,7 @@ struct RawWay {
         return true;
     }
     void Discard(bool discarded) {
-        SDL_GL_MakeCurrent(window, context);
-        if (discarded)
-            glEnable(GL_RASTERIZER_DISCARD);
-        else
-            glDisable(GL_RASTERIZER_DISCARD);
-        SDL_GL_MakeCurrent(window, nullptr);
+        SetRawDiscard(window, context, discarded);
     }
     void Frame() {
         Update(kFrame);

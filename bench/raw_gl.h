@@ -96,3 +96,26 @@ inline void ReadRawPixelsTopDown(int width, int height, std::vector<uint32_t>& p
                          pixels.begin() + static_cast<ptrdiff_t>(top + 1) * width,
                          pixels.begin() + static_cast<ptrdiff_t>(bottom) * width);
 }
+
+// Turns rasterisation off (discarded) or on again in the raw context: uploads, draws, the present and the
+// finish are still made, no pixel is filled. The context is let go again afterwards.
+inline void SetRawDiscard(SDL_Window* window, SDL_GLContext context, bool discarded) {
+    SDL_GL_MakeCurrent(window, context);
+    if (discarded)
+        glEnable(GL_RASTERIZER_DISCARD);
+    else
+        glDisable(GL_RASTERIZER_DISCARD);
+    SDL_GL_MakeCurrent(window, nullptr);
+}
+
+// Makes the device's sampling (linear, edges clamped), binds it to texture unit 0 and returns it.
+inline GLuint MakeRawLinearClampSampler() {
+    GLuint sampler = 0;
+    glGenSamplers(1, &sampler);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindSampler(0, sampler);
+    return sampler;
+}

@@ -100,12 +100,7 @@ struct RawReplay {
         glBindBuffer(GL_ARRAY_BUFFER, vbo);
         SetRawVertexLayout(); // the device's vertices have the raw way's layout
         ibo = MakeRawQuadIndexBuffer(platform::RenderDevice::kMaxQuads);
-        glGenSamplers(1, &sampler);
-        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glBindSampler(0, sampler);
+        sampler = MakeRawLinearClampSampler();
         glEnable(GL_BLEND);
         return true;
     }

@@ -51,6 +51,22 @@ protected:
     static std::string Click(int frame, int x, int y) {
         return std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
     }
+    // The letters' four swaps from frame 740, then the door's two panel swaps: the study's first two
+    // puzzles won. Returns the frame after them, from which the board is played.
+    static int SolveLettersAndDoor(std::string& script) {
+        int frame = 740;
+        for (const auto& [from, to] : {std::pair{0, 3}, {8, 5}, {5, 15}, {12, 14}}) {
+            script +=
+                Click(frame, LetterX(from), LetterY(from)) + Click(frame + 20, LetterX(to), LetterY(to));
+            frame += 40;
+        }
+        // The door: the panels at places 0 and 1 change places, then those at 1 and 2.
+        for (const auto& [a, b] : {std::pair{0, 1}, {1, 2}}) {
+            script += Click(frame + 40, PanelX(a), kPanelY) + Click(frame + 60, PanelX(b), kPanelY);
+            frame += 60;
+        }
+        return frame;
+    }
     // The trace lines that start with the prefix, without their frames.
     std::vector<std::string> Lines(const std::string& prefix) const {
         std::istringstream lines(output);
@@ -88,16 +104,7 @@ TEST_F(StudyRun, ItsThreeGamesArePlayedFromTheMapAndTheLastComesBackAfterARestar
     // meanwhile choose nothing) until its OK button closes it.
     script += Click(620, kHelpButton[0], kHelpButton[1]) + Click(640, LetterX(0), LetterY(0)) +
               Click(660, LetterX(3), LetterY(3)) + Click(700, kHelpOk[0], kHelpOk[1]);
-    int frame = 740;
-    for (const auto& [from, to] : {std::pair{0, 3}, {8, 5}, {5, 15}, {12, 14}}) {
-        script += Click(frame, LetterX(from), LetterY(from)) + Click(frame + 20, LetterX(to), LetterY(to));
-        frame += 40;
-    }
-    // The door: the panels at places 0 and 1 change places, then those at 1 and 2.
-    for (const auto& [a, b] : {std::pair{0, 1}, {1, 2}}) {
-        script += Click(frame + 40, PanelX(a), kPanelY) + Click(frame + 60, PanelX(b), kPanelY);
-        frame += 60;
-    }
+    int frame = SolveLettersAndDoor(script);
     // The board: the disc (lying at 360, 270) is carried onto its place (40, 40); the board then lies
     // untouched until a piece not yet on its place flashes; then the player leaves.
     frame += 80;
@@ -241,15 +248,7 @@ TEST_F(StudyRun, ItsThreeGamesArePlayedFromTheMapAndTheLastComesBackAfterARestar
 // the square (it does not drop the disc on it), and a click on the square's place puts it there.
 TEST_F(StudyRun, ADraggedPieceIsDroppedWhereTheButtonGoesUp) {
     std::string script = std::string(kOntoTheMap) + Click(560, kStudySpot[0], kStudySpot[1]);
-    int frame = 740;
-    for (const auto& [from, to] : {std::pair{0, 3}, {8, 5}, {5, 15}, {12, 14}}) {
-        script += Click(frame, LetterX(from), LetterY(from)) + Click(frame + 20, LetterX(to), LetterY(to));
-        frame += 40;
-    }
-    for (const auto& [a, b] : {std::pair{0, 1}, {1, 2}}) {
-        script += Click(frame + 40, PanelX(a), kPanelY) + Click(frame + 60, PanelX(b), kPanelY);
-        frame += 60;
-    }
+    int frame = SolveLettersAndDoor(script);
     frame += 80;
     const auto at = [](int f, const char* what, int x, int y) {
         return std::to_string(f) + " " + what + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
