@@ -261,9 +261,11 @@ TEST_F(HintTargetsRun, InTheBoathouseTheHintLeadsThroughTheCrateToTheRopeAndTheH
     EXPECT_TRUE(ShowsDemoPicture(before, "Data/Maps/Demo/Boathouse/Pictures/hook.png", hook.left, hook.top));
     for (const TBox* o : {&rope, &hook})
         EXPECT_GT(ChangedPixels(before, glow, *o), o->width * o->height / 6) << "the glow on " << o->name;
-    for (const TBox& o : objects)
-        if (o.name != rope.name && o.name != hook.name)
+    for (const TBox& o : objects) {
+        if (o.name != rope.name && o.name != hook.name) {
             EXPECT_LE(ChangedPixels(before, glow, o), 2) << o.name;
+        }
+    }
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
