@@ -358,10 +358,10 @@ TEST_F(Mini, AClickThatAWidgetTakesBeforeItsReleaseSelectsNoChip) {
         Frame(true);
         // A widget over the board takes the click: from there on the board reads the button up, and the
         // release is not the board's.
-        if (c.taken)
-            wasHeld = false;
+        input.taken = c.taken;
         Frame(false);
         Frame(false);
+        input.taken = false;
         EXPECT_EQ(board->selected_chip != nullptr, c.selected) << (c.taken ? "taken" : "the board's own");
     }
 }
