@@ -55,6 +55,7 @@
 #include "support/data_xml.h"
 #include "support/draw_helpers.h"
 #include "support/plugin_modules.h"
+#include "support/random_sequence.h"
 #include "support/shell_state.h"
 #include "trace/input_script.h"
 #include "world/sprite_cache.h"
@@ -563,11 +564,14 @@ bool AppRun(std::string* reason) {
         return fail(error && *error ? error : "the engine did not start");
     }
     // An unattended run may seed the generator the game deals and shuffles with, so it plays the same
-    // every time (the engine seeds it from the clock).
+    // every time (the engine seeds it from the clock, and so does every room's start without a seed).
     if (const char* seed = std::getenv("QEL_RANDOM_SEED")) {
         const long value = std::strtol(seed, nullptr, 10);
-        if (value != 0)
+        if (value != 0) {
             g_qel->Random_SetSeed(static_cast<int>(value));
+            // Each room and game then starts a sequence of its own from it.
+            SetRunRandomSeed(static_cast<uint32_t>(value));
+        }
     }
     ApplyScreenScale();
     if (!GetVfsInterface())

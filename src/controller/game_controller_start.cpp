@@ -10,6 +10,7 @@
 #include "controller/game_factory.h"
 #include "controller/game_lookup.h"
 #include "controller/game_preloader.h"
+#include "controller/game_random_sequence.h"
 #include "controller/hint_behavior_manager.h"
 #include "controller/location_loader.h"
 #include "controller/mini_game_windows.h"
@@ -160,6 +161,8 @@ int CGameController::StartGame(int subLocationN, int gameN, bool resumeTime, boo
     TGame* record = sub->FindGame(currentGameN);
     if (!record)
         return 0;
+    // The game deals from a sequence of its own: what the games before it drew changes nothing of it.
+    StartGameRandomSequence(*record);
     if (profile)
         (profile->progress.player_index == 1 ? profile->progress.player1_game
                                              : profile->progress.player0_game) = record->n;

@@ -3,6 +3,7 @@
 
 #include "controller/adventure_game.h"
 #include "controller/game_controller_state.h"
+#include "controller/game_random_sequence.h"
 #include "controller/hint_behavior_manager.h"
 #include "profiles/player_progress.h"
 #include "schemas/game_params.h"
@@ -143,6 +144,8 @@ bool CMiniGameWindows::OpenMiniGameWindow(int n, const TSubGameDesc* desc, bool 
     std::unique_ptr<IAdventureGame> created = h.CreateGame(record->game_type);
     if (!created)
         return false;
+    // The window's game deals from a sequence of its own, whatever the room drew before it opened.
+    StartGameRandomSequence(*record);
     IAdventureGame* game = created.get();
     IMiniWindowGame* window = Window(game);
 

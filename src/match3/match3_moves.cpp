@@ -301,10 +301,14 @@ void CMatch3::HandleInput(bool accept) {
     if (game_type == kMatch3Spend && !held && !mouse_was_held)
         ReleaseSpendPath(m);
 
+    // A click the board saw pressed but that a widget over the board took before its release (the tick of
+    // a card shown over the chips) ends without a release of the board's: letting go of it is no press on
+    // the chip beneath.
+    const bool clickTaken = mouse_was_held && !held && input.taken;
     if (!mouse_was_held) {
         if (LetSelectedChipGo(held, hover))
             return;
-    } else if (TakeHeldPointer(held, hover, hoverCell, input.mouse, m)) {
+    } else if (!clickTaken && TakeHeldPointer(held, hover, hoverCell, input.mouse, m)) {
         return;
     }
     SettleAfterInput(accept, moving);

@@ -34,6 +34,7 @@ TMiniGameInput ReadMiniGameInput() {
     input.held = forBoard && gui::KeyDown(1);
     input.pressed = forBoard && gui::KeyPressed(1);
     input.released = forBoard && gui::KeyReleased(1);
+    input.taken = !forBoard && (gui::KeyDown(1) || gui::KeyReleased(1));
     input.rightHeld = gui::KeyHeld(2);
     input.ctrlHeld = gui::KeyHeld(0x11);
     input.wheel = gui::GetWheel();

@@ -22,6 +22,7 @@ struct TMiniGameInput {
     int wheel = 0;           // the wheel's notches this frame
     bool escapeHeld = false; // the Escape key is down now
     bool ctrlHeld = false;   // a Ctrl key is down now
+    bool taken = false;      // the button is down, or went up, in a click a widget or a dialog took
 };
 
 // The frame's input record of the mini-game being stepped: its adapter hands it down for the length of the

@@ -8,10 +8,9 @@
 // can be skipped and which ends that game; and the notice a player gets when the game a room goes on to is
 // missing from its data. And, on the demo itself, the reward panel of a won puzzle put away by a click on
 // its picture.
-#include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 #include "fixtures/shown_picture.h"
-#include "fixtures/swap_puzzle.h"
+#include "fixtures/swap_puzzle_run.h"
 
 #include <gtest/gtest.h>
 
@@ -126,7 +125,7 @@ qelimage::Image TurnedLeft(const qelimage::Image& picture) {
     return turned;
 }
 
-class ControllerPathsRun : public GameRunTest {
+class ControllerPathsRun : public SwapPuzzleRun {
 protected:
     // The cottage's player folder from the play-through and a copy of the program whose data has Mira's room
     // open with a conversation before its game and with the wind, and the play screen with the question
@@ -403,10 +402,14 @@ TEST_F(ControllerPathsRun, AMissingNextGameIsToldAndTheOneAfterItStarts) {
 // The chest's puzzle won in the attic's corner brings its reward panel; a click on the panel's picture puts
 // it away, and the corner is played on.
 TEST_F(ControllerPathsRun, AClickOnTheRewardsPictureClosesItsPanel) {
-    const std::string script = std::string(kToTheCornersChest) +
-                               SwapsHomeClicksEndingAt({4, 7, 0, 2, 5, 3, 8, 1, 6}, 1295) +
-                               Click(1420, kRewardPicture[0], kRewardPicture[1]);
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1500 QEL_SCREENSHOTS=1410,1490"), 0) << output;
+    // The pieces as the puzzle deals them, read as its window opens; their swaps end at frame 1295.
+    const std::vector<int> dealt = OpenTheDeal(kToTheCornersChest, 1020, "QEL_SCREENSHOTS=1410,1490");
+    ASSERT_EQ(dealt.size(), 9u) << output;
+    ASSERT_EQ(
+        PlayOnTo(SwapsHomeClicksEndingAt(dealt, 1295) + Click(1420, kRewardPicture[0], kRewardPicture[1]),
+                 1500),
+        0)
+        << output;
     const int rewarded = TraceFrame("dialog Get_Object_After_Level");
     ASSERT_GT(rewarded, 1100) << output;
     ASSERT_LT(rewarded, 1410) << output;

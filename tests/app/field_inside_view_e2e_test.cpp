@@ -3,10 +3,9 @@
 // chest's puzzle won in its window over the attic's corner turns the window to that scene (the puzzle is no
 // longer drawn); the window closed there and opened again shows the inside view once more, as a game the
 // player's progress records as completed; the box clicked in it opens and hands out its coin.
-#include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 #include "fixtures/shown_picture.h"
-#include "fixtures/swap_puzzle.h"
+#include "fixtures/swap_puzzle_run.h"
 
 #include <gtest/gtest.h>
 
@@ -51,10 +50,8 @@ const char* const kBoxClosed = "Data/Maps/Demo/Pictures/box_closed.png";
 const TTextBox kItemName(150, 636, 200, 28);
 // The won puzzle: every piece home makes the whole picture, 270 by 270 at 377, 215.
 const char* const kPuzzleHome = "Data/Maps/Demo/MiniGames/Pictures/swap_home.png";
-// The pieces as the puzzle deals them in this run, in each cell.
-const std::vector<int> kDealt = {8, 3, 0, 2, 6, 1, 7, 4, 5};
 
-class FieldInsideViewRun : public GameRunTest {
+class FieldInsideViewRun : public SwapPuzzleRun {
 protected:
     // The copy of the program whose chest puzzle has the inside view.
     void GiveTheChestAnInsideView() {
@@ -67,17 +64,21 @@ protected:
 
 TEST_F(FieldInsideViewRun, AWonPuzzleTurnsToItsInsideViewWhichComesBackWhenTheWindowOpensAgain) {
     GiveTheChestAnInsideView();
-    // The swaps end at frame 1325; the close button at 1400; the chest again at 1480; the box at 1580.
-    const std::string script = std::string(kNewPlayer) + kToTheCornersChest +
-                               SwapsHomeClicksEndingAt(kDealt, 1325) +
-                               "1400 click 684 178\n1480 click 348 470\n1580 click 512 350\n";
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1720 QEL_SCREENSHOTS=1310,1360,1440,1540,1710"), 0)
+    // The pieces as the puzzle deals them, read as its window opens; their swaps end at frame 1325, the
+    // close button at 1400, the chest again at 1480, the box at 1580.
+    const std::vector<int> dealt = OpenTheDeal(std::string(kNewPlayer) + kToTheCornersChest, 1020,
+                                               "QEL_SCREENSHOTS=1310,1360,1440,1540,1710");
+    ASSERT_EQ(dealt.size(), 9u) << output;
+    ASSERT_EQ(PlayOnTo(SwapsHomeClicksEndingAt(dealt, 1325) +
+                           "1400 click 684 178\n1480 click 348 470\n1580 click 512 350\n",
+                       1720),
+              0)
         << output;
 
     // The puzzle was played in its window in the corner as dealt and won by the last swap.
     const int window = TraceFrame("window 1 open");
     ASSERT_GT(window, TraceFrame("playing 0 4 player 0")) << output;
-    ASSERT_EQ(TraceFrame("puzzle 1 8 3 0 2 6 1 7 4 5"), window) << output;
+    ASSERT_EQ(window, opened) << output;
     const int solved = TraceFrame("mini-game 1 solved");
     ASSERT_GE(solved, 1325) << output;
     ASSERT_LT(solved, 1360) << output;

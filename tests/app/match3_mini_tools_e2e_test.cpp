@@ -23,7 +23,9 @@
 namespace {
 
 // From a new profile onto the location map and the level's spot; once the board rests, the tick of the card
-// that introduces classic play.
+// that introduces classic play. The tick lies over the board's cell (5, 0): the board sees the press before
+// the tick takes the click, and must not take its release as a press on that chip, or the first swap below
+// would start from it.
 const char* const kOpening = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
                              "560 click 219 708\n830 click 600 146\n";
 const int kFirstRest = 840;
@@ -103,6 +105,8 @@ TEST_F(Match3MiniToolsRun, BombsCollectedOnTheBoardComeOutOfTheToolbarsStripAndC
     ASSERT_NE(sent, -1) << output;
     b = WaitForRest(sent + 15);
     ASSERT_TRUE(b.read) << output;
+    EXPECT_EQ(b.moves, 1) << output;
+    EXPECT_GT(b.score, 0) << "the swap made its run\n" << output;
     // The bombs fly off the board before they are in the strip.
     ASSERT_NE(WaitForFrame(sent + 200), -1) << output;
     const int collected = Bombs();

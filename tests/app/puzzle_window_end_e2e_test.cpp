@@ -3,9 +3,8 @@
 // window says the level is complete, and its Continue leads back to the extras' puzzles. Played in the
 // attic's corner, a view of the attic that is a game of its own, the won puzzle hands out its reward: the
 // panel shows the chest's coin and the coin goes to the player's things.
-#include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
-#include "fixtures/swap_puzzle.h"
+#include "fixtures/swap_puzzle_run.h"
 
 #include <gtest/gtest.h>
 
@@ -34,18 +33,21 @@ const int kContinue[2] = {512, 444};
 const TTextBox kExtrasTitle(112, 96, 800, 34);
 const TTextBox kExtrasPage(112, 192, 800, 34);
 
-class PuzzleWindowEndRun : public GameRunTest {};
+class PuzzleWindowEndRun : public SwapPuzzleRun {};
 
 TEST_F(PuzzleWindowEndRun, AReplayedPuzzleWonInItsWindowEndsWithTheLevelEndAndLeadsBackToTheExtras) {
-    // The swaps end at frame 925.
-    const std::string script = std::string(kNewPlayer) + kToThePuzzleReplay +
-                               SwapsHomeClicksEndingAt({3, 7, 1, 4, 6, 2, 8, 0, 5}, 925) + "1010 click " +
-                               std::to_string(kContinue[0]) + " " + std::to_string(kContinue[1]) + "\n";
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1300 QEL_SCREENSHOTS=880,1000,1290"), 0) << output;
+    // The pieces as the puzzle deals them, read as its window opens; their swaps end at frame 925.
+    const std::vector<int> dealt =
+        OpenTheDeal(std::string(kNewPlayer) + kToThePuzzleReplay, 546, "QEL_SCREENSHOTS=880,1000,1290");
+    ASSERT_EQ(dealt.size(), 9u) << output;
+    ASSERT_EQ(PlayOnTo(SwapsHomeClicksEndingAt(dealt, 925) + "1010 click " + std::to_string(kContinue[0]) +
+                           " " + std::to_string(kContinue[1]) + "\n",
+                       1300),
+              0)
+        << output;
 
     // The puzzle was played in its window as dealt and won by the last swap.
     ASSERT_GT(TraceFrame("window 1 open"), 545) << output;
-    ASSERT_GT(TraceFrame("puzzle 1 3 7 1 4 6 2 8 0 5"), 545) << output;
     const int solved = TraceFrame("mini-game 1 solved");
     ASSERT_GE(solved, 925) << output;
     ASSERT_LT(solved, 1000) << output;
@@ -69,17 +71,18 @@ TEST_F(PuzzleWindowEndRun, AReplayedPuzzleWonInItsWindowEndsWithTheLevelEndAndLe
 }
 
 TEST_F(PuzzleWindowEndRun, ThePuzzleWonInTheAtticsCornerHandsOutItsReward) {
-    // The swaps end at frame 1295.
-    const std::string script = std::string(kNewPlayer) + kToTheCornersChest +
-                               SwapsHomeClicksEndingAt({4, 7, 0, 2, 5, 3, 8, 1, 6}, 1295);
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1420 QEL_SCREENSHOTS=1280,1400"), 0) << output;
+    // The pieces as the puzzle deals them, read as its window opens; their swaps end at frame 1295.
+    const std::vector<int> dealt =
+        OpenTheDeal(std::string(kNewPlayer) + kToTheCornersChest, 1020, "QEL_SCREENSHOTS=1280,1400");
+    ASSERT_EQ(dealt.size(), 9u) << output;
+    ASSERT_EQ(PlayOnTo(SwapsHomeClicksEndingAt(dealt, 1295), 1420), 0) << output;
 
     // The corner is the game played, and the chest's puzzle was played in its window there as dealt.
     const int corner = TraceFrame("playing 0 4 player 0");
     ASSERT_GT(corner, 800) << output;
     const int window = TraceFrame("window 1 open");
     ASSERT_GT(window, corner) << output;
-    ASSERT_EQ(TraceFrame("puzzle 1 4 7 0 2 5 3 8 1 6"), window) << output;
+    ASSERT_EQ(window, opened) << output;
     const int solved = TraceFrame("mini-game 1 solved");
     ASSERT_GE(solved, 1295) << output;
     ASSERT_LT(solved, 1400) << output;

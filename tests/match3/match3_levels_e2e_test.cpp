@@ -626,12 +626,18 @@ TEST_F(Match3LevelRun, TheBonusLevelAndThenTheLevelOfEverythingAreWonInOneSpot) 
     ASSERT_TRUE(arrowShot.Pixel(505, 600, &red, &green, &blue));
     EXPECT_GT(green, 170) << red << "," << green << "," << blue;
     EXPECT_LT(red, 150) << red << "," << green << "," << blue;
-    // The swap is the one that takes most red chips.
+    // The swap is the one that takes most red chips. A run through a layered cell takes the cell's layer
+    // and leaves its chip, which sends no bomb; and the crate keeps its layer for the bomb dropped on it
+    // below, so a run through the crate is not the one.
     const std::optional<TMatch3Best> swap =
         BestClassicSwap(next, "01234", [](const TMatch3Board& after, const TCells& cells) {
             int value = 0;
-            for (const auto& [c, r] : cells)
-                value += after.At(c, r) == '0' ? 10 : 1;
+            for (const auto& [c, r] : cells) {
+                if (c == kCrate[0] && r == kCrate[1])
+                    return 0;
+                if (after.LayersAt(c, r) == 0)
+                    value += after.At(c, r) == '0' ? 10 : 1;
+            }
             return value;
         });
     ASSERT_TRUE(swap.has_value()) << output;

@@ -341,6 +341,31 @@ TEST_F(Mini, PressingTheSelectedChipAgainKeepsItSelected) {
     EXPECT_NE(board->swap_state, 5);
 }
 
+TEST_F(Mini, AClickThatAWidgetTakesBeforeItsReleaseSelectsNoChip) {
+    PlayMode(0);
+    StartRows({"111", "111", "111"});
+    Lay({"rgb", "gbr", "brg"});
+    board->speed_factor = 1.0f;
+    struct Case {
+        bool taken;
+        bool selected;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}}) {
+        board->selected_chip = nullptr;
+        Mouse(CentreOf(1, 1));
+        Frame(false);
+        // The board sees the press.
+        Frame(true);
+        // A widget over the board takes the click: from there on the board reads the button up, and the
+        // release is not the board's.
+        input.taken = c.taken;
+        Frame(false);
+        Frame(false);
+        input.taken = false;
+        EXPECT_EQ(board->selected_chip != nullptr, c.selected) << (c.taken ? "taken" : "the board's own");
+    }
+}
+
 TEST_F(Mini, ALevelOfClearedCasualCellsIsWonOnceItsLayersAreGone) {
     PlayMode(0);
     InitGame({"game_accept:clear_cells_casual"}, {"141", "111"}, {"010", "000"});
