@@ -87,8 +87,11 @@ void CNoticeBoard::Render(int pictureWidth, int pictureHeight) {
     const float width = std::max(font->GetStringWidth(text.c_str()) + 48.0f, 320.0f);
     const float height = lineHeight * static_cast<float>(lines) + 28.0f;
     const float x1 = (static_cast<float>(pictureWidth) - width) * 0.5f;
-    const float y2 = static_cast<float>(pictureHeight) - 48.0f;
-    const float y1 = y2 - height;
+    // The band stands three eighths down the picture: the play screen keeps its list, strip and buttons
+    // along the foot and in the corners, the location map has a gap between its rows there, and the main
+    // menu's greeting is above its buttons.
+    const float y1 = static_cast<float>(pictureHeight) * 0.375f - height * 0.5f;
+    const float y2 = y1 + height;
     const float xs[4] = {x1, x1 + width, x1 + width, x1};
     const float ys[4] = {y1, y1, y2, y2};
     qelQuad quad;

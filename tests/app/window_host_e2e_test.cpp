@@ -24,8 +24,8 @@ const char* const kToTheCornersChest = "470 click 512 322\n560 click 512 364\n60
                                        "960 click 600 146\n1020 click 348 470\n";
 // The chest puzzle's field file as the demo's location names it.
 const char* const kChestField = "Data/Maps/Demo/MiniGames/swap.xml";
-// The notices at the bottom of the screen.
-const TTextBox kNotice(96, 640, 832, 84);
+// The notices across the screen, three eighths of the way down.
+const TTextBox kNotice(96, 252, 832, 72);
 
 class WindowHostRun : public GameRunTest {
 protected:
