@@ -58,8 +58,8 @@ const int kAttic[2] = {512, 364};
 const float kAtticCorner[2] = {479.0f, 332.0f};
 const float kAtticBigCorner[2] = {448.0f, 300.0f};
 const TTextBox kTitleCardText(262, 294, 500, 56);
-// The band of notices across the screen, three eighths of the way down.
-const TTextBox kNotice(0, 264, 1024, 48);
+// The band of notices across the screen, a third of the way down.
+const TTextBox kNotice(0, 232, 1024, 48);
 
 // One spot look cut out of a picture of looks of the given size side by side.
 qelimage::Image SpotLook(int look, const char* file = kSpotLooks, int size = 64) {

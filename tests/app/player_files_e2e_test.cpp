@@ -65,8 +65,8 @@ std::string Click(int frame, const int at[2]) {
     return Click(frame, at[0], at[1]);
 }
 
-// The band of notices across the screen, three eighths of the way down.
-const TTextBox kNotice(0, 264, 1024, 48);
+// The band of notices across the screen, a third of the way down.
+const TTextBox kNotice(0, 232, 1024, 48);
 // The play screen's counters and its list of things to find.
 const TTextBox kCounters(4, 664, 134, 58);
 const TTextBox kSearchList(164, 668, 606, 88);

@@ -79,7 +79,7 @@ int BalloonPixels(const TScreenshot& shot) {
 // Where the play screen shows the search list, its counters (feathers and money) and its notices.
 const TTextBox kSearchList(164, 668, 606, 88);
 const TTextBox kCounters(4, 664, 134, 58);
-const TTextBox kNotice(96, 252, 832, 72);
+const TTextBox kNotice(96, 220, 832, 72);
 
 std::string Click(int frame, const int at[2]) {
     return std::to_string(frame) + " click " + std::to_string(at[0]) + " " + std::to_string(at[1]) + "\n";
@@ -341,11 +341,11 @@ TEST_F(RoomFlowRun, TheMapButtonInAWonRoomOpensTheWaitingMap) {
     EXPECT_EQ(TraceFrame("controller state 2", 2), -1) << output;
 
     // As the player sees it: the won porch before the press, then the map's labels, still there later.
-    EXPECT_FALSE(ShowsText(Shot(1490), {2, 130, 142, 22}, {"The study"}));
+    EXPECT_FALSE(ShowsText(Shot(1490), {2, 146, 142, 22}, {"The study"}));
     for (int frame : {1600, 1790}) {
         const TScreenshot shot = Shot(frame);
-        EXPECT_TRUE(ShowsText(shot, {2, 130, 142, 22}, {"The study"})) << frame;
-        EXPECT_TRUE(ShowsText(shot, {441, 430, 142, 22}, {"The attic"})) << frame;
+        EXPECT_TRUE(ShowsText(shot, {2, 146, 142, 22}, {"The study"})) << frame;
+        EXPECT_TRUE(ShowsText(shot, {441, 398, 142, 22}, {"The attic"})) << frame;
     }
 }
 
@@ -368,7 +368,7 @@ TEST_F(RoomFlowRun, AfterARestartContinueGoesBackIntoTheRoomLeftThroughTheMenu) 
     // As the player sees it: the attic's search list, not the map's labels.
     const TScreenshot shot = Shot(690);
     EXPECT_TRUE(ShowsText(shot, kSearchList, {"Apple", "Blue book", "Cup"}));
-    EXPECT_FALSE(ShowsText(shot, {2, 130, 142, 22}, {"The study"}));
+    EXPECT_FALSE(ShowsText(shot, {2, 146, 142, 22}, {"The study"}));
 }
 
 } // namespace
