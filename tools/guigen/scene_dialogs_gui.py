@@ -2,8 +2,8 @@
 """Writes the talking windows of the adventure layer and what they show: the conversation window's layout
 with the keeper's conversation (its pictures and resource script), the object balloon's layout, picture and
 the note's balloon file, the tutorial balloon's layout, the tutorial card's layout, picture and the cards file
-(with the arrow the hidden-object card points at the search list with), and the global object window's layout with the golden feather set that it celebrates. Pictures are made here from nothing but
-zlib.
+with the arrow by which the hidden-object card points at the search list, and the global object window's
+layout with the golden feather set that it celebrates. Pictures are made here from nothing but zlib.
 
 Run from the project root: tools/guigen/scene_dialogs_gui.py
 """
