@@ -22,12 +22,12 @@ constexpr const char* kIntoTheRoom =
     "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
     "560 click 512 364\n606 click 512 364\n";
 
-// The hidden-object card's arrow: the hint's arrow, a strip of two frames of 48 x 32 pointing right, drawn
-// while the card shows with its tip just left of the search list's first row (the list's corner (140, 664)
-// and (20, 13) on; the tip at (44, 16) of a frame): frame corner (116, 661).
-const char* const kListArrow = "Data/Sprites/hint_arrow.png";
-constexpr int kListArrowFrame[2] = {48, 32};
-constexpr float kListArrowCorner[2] = {116.0f, 661.0f};
+// The hidden-object card's arrow: a strip of two frames of 24 x 48 pointing down, drawn while the card shows
+// with its tip on the search list's top edge left of its first row (the list's corner (140, 664) and (12, 2)
+// on; the tip at (12, 47) of a frame): frame corner (140, 619).
+const char* const kListArrow = "Data/Sprites/tutorial_list_arrow.png";
+constexpr int kListArrowFrame[2] = {24, 48};
+constexpr float kListArrowCorner[2] = {140.0f, 619.0f};
 
 qelimage::Image ArrowFrame(int frame) {
     const qelimage::Image strip = ReadDemoPicture(kListArrow);

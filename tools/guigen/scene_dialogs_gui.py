@@ -234,13 +234,25 @@ def write_tutorial():
                 "    </Array>\n</Tutorial_Desc>\n")
 
 
-# The hidden-object card's arrow: the hint's golden arrow (two frames of 48 x 32 pointing right, its tip at
-# (44, 16)) pointing at the search list's first row from the left, below the conversation window's lines
-# and right of the counters. The card draws its animation with the hot spot at the card's corner, so the
-# hot spot is worked out from the card's place (the play screen's layout) and the list's (the toolbar's).
-LIST_ARROW = (48, 32)
-LIST_ARROW_TIP = (44, 16)
-LIST_ARROW_AIM = (20, 13)  # from the list's corner: just left of its first row's text
+# The hidden-object card's arrow: two frames of 24 x 48, a golden arrow pointing down, nudged down in the
+# second, over the search list's left edge: left of the conversation window's lines (which open while the
+# card shows) and right of the counters. The card draws its animation with the hot spot at the card's
+# corner, so the hot spot is worked out from the card's place (the play screen's layout) and the list's
+# (the toolbar's).
+LIST_ARROW = (24, 48)
+LIST_ARROW_TIP = (12, 47)
+LIST_ARROW_AIM = (12, 2)  # from the list's corner: on its top edge, left of its first row
+
+
+def list_arrow_strip(x, y):
+    frame, fx = divmod(x, LIST_ARROW[0])
+    fy = y - 4 * frame
+    head = 30 <= fy <= 47 and abs(fx - 12) <= (47 - fy) * 0.6
+    shaft = 4 <= fy < 30 and abs(fx - 12) <= 3
+    if head or shaft:
+        edge = abs(fx - 12) >= (47 - fy) * 0.6 - 1.5 if head else (abs(fx - 12) >= 2 or fy == 4)
+        return (120, 70, 10, 255) if edge else (255, 205, 60, 255)
+    return (0, 0, 0, 0)
 
 
 def layout_corner(path, name):
@@ -256,11 +268,12 @@ def write_list_arrow():
     tip = (shown_list[0] + LIST_ARROW_AIM[0], shown_list[1] + LIST_ARROW_AIM[1])
     hot = (card[0] + LIST_ARROW_TIP[0] - tip[0], card[1] + LIST_ARROW_TIP[1] - tip[1])
     w, h = LIST_ARROW
+    write_png(os.path.join(DATA, "Sprites", "tutorial_list_arrow.png"), 2 * w, h, list_arrow_strip)
     animations = os.path.join(DATA, "Scripts", "Animations")
     with open(os.path.join(animations, "tutorial_list_arrow.res"), "w") as f:
-        f.write("; The hidden-object tutorial card's arrow, drawn from the card's corner: its tip at the search "
-                "list's first row.\n"
-                'Animation tutorial_list_arrow_part {{ texture = "Data/Sprites/hint_arrow.png" '
+        f.write("; The hidden-object tutorial card's arrow, drawn from the card's corner: its tip on the search "
+                "list's top edge.\n"
+                'Animation tutorial_list_arrow_part {{ texture = "Data/Sprites/tutorial_list_arrow.png" '
                 "rect = 0,0,{},{} frames = 2 fps = 3 mode = FORWARD, LOOP hotspot = {},{} }}\n".format(w, h, *hot))
     with open(os.path.join(animations, "tutorial_list_arrow.xml"), "w") as f:
         f.write(HEAD + "<Animation>\n    <Resource path=\"Data/Scripts/Animations/tutorial_list_arrow.res\">\n"
