@@ -96,6 +96,16 @@ void CGameController::Update(float dt, TFrameInput& input) {
     if (whyLockedPending)
         ShowWhyLocked();
 
+    // The won place's notice is told only while its room still plays on after the win.
+    if (state != StateKeepPlaying)
+        doneNoticeIn = 0.0f;
+    if (doneNoticeIn > 0.0f) {
+        doneNoticeIn -= dt;
+        if (doneNoticeIn <= 0.0f) {
+            doneNoticeIn = 0.0f;
+            ShowPlaceDoneNotice();
+        }
+    }
     switch (state) {
     case StateStages:
         if (currentStage == StageDialogBefore && currentGame) {
@@ -672,6 +682,10 @@ void CGameController::OnSkipButton() {
         OnGameFinished();
 }
 
+void CGameController::ShowPlaceDoneNotice() {
+    ShowPlayerNotice("This place is done. The map button leads on to the others.");
+}
+
 void CGameController::ShowLevelEndSplash() {
     if (g_GameParams.no_end_dialog || (currentGame && !currentGame->IsMatch3Game())) {
         levelEndUntold = true;
@@ -716,8 +730,14 @@ void CGameController::OnLevelEndSplashClosed(bool ok) {
             recordAchievements = false;
             // Without a level-end window the won place would look as it did before its win: the player
             // is told that it is done and how to go on.
-            if (levelEndUntold)
-                ShowPlayerNotice("This place is done. The map button leads on to the others.");
+            // A puzzle's finished picture is the last look at what the player made: the notice, which
+            // stands across the middle of the screen, waits until it has been seen.
+            if (levelEndUntold) {
+                if (currentGame && !currentGame->IsHiddenObjectScene())
+                    doneNoticeIn = kFinishedPuzzleSeconds;
+                else
+                    ShowPlaceDoneNotice();
+            }
         }
     } else {
         cameFromMap = true;
