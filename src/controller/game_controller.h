@@ -141,6 +141,8 @@ public:
     void ShowWhyLocked();
     void OnGlobalMapButton();
     void OnSkipButton();
+    // Tells the player that the place is won and how to go on.
+    void ShowPlaceDoneNotice();
     void ShowLevelEndSplash();
     void OnLevelEndSplashClosed(bool ok);
     // The last step of a game's end: a game marked "in_lab" opens the laboratory dialog, once per loaded
@@ -283,6 +285,10 @@ public:
     } wonLevel;
     // Set while a won level ends without its level-end window.
     bool levelEndUntold = false;
+    // Seconds until a won place's notice is told over the puzzle that won it: the player first sees the
+    // finished puzzle whole (0: none waiting).
+    float doneNoticeIn = 0.0f;
+    static constexpr float kFinishedPuzzleSeconds = 1.0f;
     // The map faded out after a locked spot's click (RequestWhyLocked).
     bool whyLockedPending = false;
     bool cameFromLevelEnd = false;

@@ -83,6 +83,16 @@ void CGameController::Update(float dt, TFrameInput& input) {
     if (whyLockedPending)
         ShowWhyLocked();
 
+    // The won place's notice is told only while its room still plays on after the win.
+    if (state != StateKeepPlaying)
+        doneNoticeIn = 0.0f;
+    if (doneNoticeIn > 0.0f) {
+        doneNoticeIn -= dt;
+        if (doneNoticeIn <= 0.0f) {
+            doneNoticeIn = 0.0f;
+            ShowPlaceDoneNotice();
+        }
+    }
     switch (state) {
     case StateStages:
         if (currentStage == StageDialogBefore && currentGame) {

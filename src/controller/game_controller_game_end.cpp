@@ -372,6 +372,10 @@ void CGameController::OnSkipButton() {
         OnGameFinished();
 }
 
+void CGameController::ShowPlaceDoneNotice() {
+    ShowPlayerNotice("This place is done. The map button leads on to the others.");
+}
+
 void CGameController::ShowLevelEndSplash() {
     if (g_GameParams.no_end_dialog || (currentGame && !currentGame->IsMatch3Game())) {
         levelEndUntold = true;
@@ -419,10 +423,16 @@ void CGameController::OnLevelEndSplashClosed(bool ok) {
             recordAchievements = false;
             // Without a level-end window the won place would look as it did before its win: the player
             // is told that it is done and how to go on.
-            if (levelEndUntold)
-                ShowPlayerNotice(otherPlayerLeft
-                                     ? "This player's part is done. The other player's button leads on."
-                                     : "This place is done. The map button leads on to the others.");
+            // A puzzle's finished picture is the last look at what the player made: the notice, which
+            // stands across the middle of the screen, waits until it has been seen.
+            if (levelEndUntold) {
+                if (otherPlayerLeft)
+                    ShowPlayerNotice("This player's part is done. The other player's button leads on.");
+                else if (currentGame && !currentGame->IsHiddenObjectScene())
+                    doneNoticeIn = kFinishedPuzzleSeconds;
+                else
+                    ShowPlaceDoneNotice();
+            }
         }
     } else {
         cameFromMap = true;

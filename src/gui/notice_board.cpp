@@ -87,14 +87,17 @@ void CNoticeBoard::Render(int pictureWidth, int pictureHeight) {
     const float width = std::max(font->GetStringWidth(text.c_str()) + 48.0f, 320.0f);
     const float height = lineHeight * static_cast<float>(lines) + 28.0f;
     const float x1 = (static_cast<float>(pictureWidth) - width) * 0.5f;
-    const float y2 = static_cast<float>(pictureHeight) - 48.0f;
-    const float y1 = y2 - height;
+    // The band stands a third of the way down the picture: the play screen keeps its list, strip and buttons
+    // along the foot and in the corners, and the main menu's greeting is above its buttons.
+    const float y1 = static_cast<float>(pictureHeight) / 3.0f - height * 0.5f;
+    const float y2 = y1 + height;
     const float xs[4] = {x1, x1 + width, x1 + width, x1};
     const float ys[4] = {y1, y1, y2, y2};
     qelQuad quad;
     quad.tex = nullptr;
     quad.blend = BLEND_ALPHABLEND;
-    const uint32_t bandAlpha = static_cast<uint32_t>(200.0f * opacity);
+    // Opaque once faded in: the band stands over the scene, whose pictures would show through the letters.
+    const uint32_t bandAlpha = static_cast<uint32_t>(255.0f * opacity);
     for (int i = 0; i < 4; ++i) {
         quad.v[i].x = xs[i];
         quad.v[i].y = ys[i];

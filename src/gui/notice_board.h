@@ -22,7 +22,8 @@ public:
     // Queues a notice; a text equal to the one shown or to the last waiting one is not repeated.
     void ShowNotice(const std::string& text) override;
     void Update(float dt);
-    // Draws the shown notice centred near the bottom of a picture of the given size.
+    // Draws the shown notice centred across a picture of the given size, a third of the way down, clear
+    // of the play screen's controls.
     void Render(int pictureWidth, int pictureHeight);
     // Back to no notice and an empty queue (the font stays).
     void Reset();

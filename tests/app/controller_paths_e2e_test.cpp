@@ -56,9 +56,9 @@ const char* const kIntoThePuzzleRoom = "470 click 512 322\n490 click 387 471\n80
 const char* const kFirstKey = "Data/Maps/Demo/Puzzles/Pictures/key_1.png";
 const char* const kBar = "Data/Maps/Demo/Puzzles/Pictures/bar.png";
 // The room's third game (the reliefs, the last at 532, 404 turned a quarter to the left) and the notice's
-// box at the bottom.
+// box across the screen, a third of the way down.
 const char* const kLastRelief = "Data/Maps/Demo/Puzzles/Pictures/relief_2.png";
-const TTextBox kNotice(352, 672, 320, 48);
+const TTextBox kNotice(352, 232, 320, 48);
 // The right menu's Skip (40 x 40 at 784, 412 in the copy), its face the first of its picture's strip.
 const int kSkip[2] = {784 + 20, 412 + 20};
 const char* const kSkipFaces = "Data/Gui/Hiding/Pictures/skip_button.png";

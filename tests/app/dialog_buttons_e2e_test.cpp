@@ -439,7 +439,7 @@ TEST_F(DialogButtonsRun, TheExtrasSaveAsksFirstAndSavesOnlyOnYes) {
         TraceFrame("notice Saved as " + (documents / "QelAdventure" / "evening_sketch.png").string());
     EXPECT_GE(saved, 605) << "saved only after the second question's Save\n" << output;
 
-    const TTextBox question(352 + 10, 314 + 12, 300, 34), notice(96, 640, 832, 84);
+    const TTextBox question(352 + 10, 314 + 12, 300, 34), notice(96, 220, 832, 72);
     EXPECT_TRUE(ShowsText(Shot(560), question, {"Save this picture?"}));
     EXPECT_FALSE(ShowsText(Shot(585), question, {"Save this picture?"})) << "No closed the question";
     EXPECT_FALSE(ShowsText(Shot(585), notice, {"Saved as"})) << "No saved nothing";
@@ -678,7 +678,7 @@ TEST_F(DialogButtonsRun, TheLocationMapsArrowPointsAtThePlayersLevel) {
     };
     EXPECT_LT(yellow(Shot(550)), 10) << "no arrow before the player has a level";
     EXPECT_GT(yellow(Shot(1070)), 150) << "the arrow at the player's level";
-    EXPECT_TRUE(ShowsText(Shot(1070), TTextBox(440, 428, 144, 26), {"The attic"}));
+    EXPECT_TRUE(ShowsText(Shot(1070), TTextBox(440, 396, 144, 26), {"The attic"}));
 }
 
 } // namespace

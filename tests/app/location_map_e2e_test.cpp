@@ -47,26 +47,31 @@ const char* const kSpotLooks = "Data/Gui/GlobalMap/Pictures/spots_small.png";
 constexpr int kOpenLook = 0;
 constexpr int kLockedLook = 2;
 const float kTheosSpotCorner[2] = {658.0f, 300.0f};
-// A new player's house map: the study's spot (its corner), in the look that leads a newcomer there, and the
-// attic's spot; the attic's title card (500 x 140 at 262, 250) and its text.
-const char* const kSuggestedLook = "Data/Gui/GlobalMap/Pictures/spot_suggested.png";
-const float kStudyCorner[2] = {41.0f, 64.0f};
+// A new player's house map: the study's big spot (its corner), in the looks that lead a newcomer there (128
+// x 128 each, the open look first), the lamp room's small spot beside it; the attic's small spot and where
+// the house's big looks would put it; the attic's title card (500 x 140 at 262, 250) and its text.
+const char* const kSuggestedLooks = "Data/Gui/GlobalMap/Pictures/spot_suggested.png";
+const char* const kBigLooks = "Data/Gui/GlobalMap/Pictures/spots.png";
+const float kStudyCorner[2] = {9.0f, 16.0f};
+const float kLampRoomCorner[2] = {187.0f, 64.0f};
 const int kAttic[2] = {512, 364};
+const float kAtticCorner[2] = {479.0f, 332.0f};
+const float kAtticBigCorner[2] = {448.0f, 300.0f};
 const TTextBox kTitleCardText(262, 294, 500, 56);
-// The strip of notices along the foot of the screen.
-const TTextBox kNotice(0, 680, 1024, 36);
+// The band of notices across the screen, a third of the way down.
+const TTextBox kNotice(0, 232, 1024, 48);
 
-// One spot look cut out of the looks' picture.
-qelimage::Image SpotLook(int look) {
-    const qelimage::Image looks = ReadDemoPicture(kSpotLooks);
+// One spot look cut out of a picture of looks of the given size side by side.
+qelimage::Image SpotLook(int look, const char* file = kSpotLooks, int size = 64) {
+    const qelimage::Image looks = ReadDemoPicture(file);
     qelimage::Image cut;
-    if (looks.info.width < (look + 1) * 64 || looks.info.height < 64)
+    if (looks.info.width < (look + 1) * size || looks.info.height < size)
         return cut;
     cut.info = looks.info;
-    cut.info.width = cut.info.height = 64;
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x)
-            cut.pixels.push_back(looks.pixels[static_cast<size_t>(y) * looks.info.width + look * 64 + x]);
+    cut.info.width = cut.info.height = size;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            cut.pixels.push_back(looks.pixels[static_cast<size_t>(y) * looks.info.width + look * size + x]);
     return cut;
 }
 
@@ -211,8 +216,10 @@ TEST_F(LocationMapRun, RoomsThatNeverOpenAreNamedOnceInTheLog) {
     }
 }
 
-// A new player's map leads to the study, the house's first room, in a look of its own (the wide gold
-// ring), not in the look of the other rooms; the attic's title card says it is the house's last room.
+// A new player's map leads to the study, the house's first room: its spot is the map's one big spot, in a
+// look of its own (a book under a magnifying glass in a wide gold ring), not in the look of the other rooms;
+// the attic, the house's last room, is a small spot like the others, not the house's big picture, and its
+// title card says it is the house's last room.
 TEST_F(LocationMapRun, ANewPlayersMapLeadsToTheFirstRoomAndTheAtticSaysItEndsTheHouse) {
     fs::remove_all(home / "data");
     fs::create_directories(home / "data");
@@ -223,12 +230,17 @@ TEST_F(LocationMapRun, ANewPlayersMapLeadsToTheFirstRoomAndTheAtticSaysItEndsThe
     ASSERT_GT(TraceFrame("dialog global_map_dialog"), 470) << output;
     const TScreenshot map = Shot(600);
     EXPECT_TRUE(ShowsText(map, kMapTitle, {"The old house"}));
-    const qelimage::Image suggested = ReadDemoPicture(kSuggestedLook);
-    EXPECT_TRUE(ShowsImage(map, suggested, kSuggestedLook, kStudyCorner[0], kStudyCorner[1]));
-    EXPECT_FALSE(ShowsImage(map, SpotLook(kOpenLook), kSpotLooks, kStudyCorner[0], kStudyCorner[1]));
+    const qelimage::Image suggested = SpotLook(kOpenLook, kSuggestedLooks, 128);
+    const qelimage::Image small = SpotLook(kOpenLook);
+    const qelimage::Image house = SpotLook(kOpenLook, kBigLooks, 128);
+    EXPECT_TRUE(ShowsImage(map, suggested, kSuggestedLooks, kStudyCorner[0], kStudyCorner[1]));
+    EXPECT_FALSE(ShowsImage(map, small, kSpotLooks, kStudyCorner[0] + 32, kStudyCorner[1] + 32));
     // The lamp room beside it keeps the look of the others.
-    EXPECT_TRUE(ShowsImage(map, SpotLook(kOpenLook), kSpotLooks, kStudyCorner[0] + 146, kStudyCorner[1]));
-    EXPECT_FALSE(ShowsImage(map, suggested, kSuggestedLook, kStudyCorner[0] + 146, kStudyCorner[1]));
+    EXPECT_TRUE(ShowsImage(map, small, kSpotLooks, kLampRoomCorner[0], kLampRoomCorner[1]));
+    // The attic: small, in the others' look, not the big house.
+    EXPECT_TRUE(ShowsImage(map, small, kSpotLooks, kAtticCorner[0], kAtticCorner[1]));
+    EXPECT_FALSE(ShowsImage(map, house, kBigLooks, kAtticBigCorner[0], kAtticBigCorner[1]));
+    EXPECT_FALSE(ShowsImage(map, suggested, kSuggestedLooks, kAtticBigCorner[0], kAtticBigCorner[1]));
 
     ASSERT_GT(TraceFrameFrom("dialog title_game_dialog", 610), 610) << output;
     EXPECT_TRUE(ShowsText(Shot(700), kTitleCardText, {"The house's last room", "cottage"}));

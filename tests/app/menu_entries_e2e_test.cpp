@@ -43,8 +43,8 @@ const int kSave[2] = {112 + 160 + 355 + 55, 84 + 150 + 12 + 18};
 // The caption of Play or Stop, and the panel's title.
 const TTextBox kPlayStopCaption(112 + 160 + 234, 84 + 150 + 16, 102, 28);
 const TTextBox kPanelTitle(112 + 160 + 4, 84 + 150 + 16, 220, 28);
-// The notices at the bottom of the screen.
-const TTextBox kNotice(96, 640, 832, 84);
+// The notices across the screen, a third of the way down.
+const TTextBox kNotice(96, 220, 832, 72);
 
 class MenuEntriesRun : public GameRunTest {
 protected:
@@ -178,7 +178,7 @@ TEST_F(MenuEntriesRun, TheSavedNoticeOfALongFolderKeepsTheFileNameOnTheScreen) {
     ASSERT_TRUE(fs::exists(documents / "QelAdventure" / "evening_song.wav")) << output;
     ASSERT_NE(TraceFrame("notice Saved as " + (documents / "QelAdventure" / "evening_song.wav").string()), -1)
         << output;
-    EXPECT_TRUE(ShowsText(Shot(630), {0, 640, 1024, 84}, {"Saved as", "evening_song.wav"}));
+    EXPECT_TRUE(ShowsText(Shot(630), {0, 226, 1024, 60}, {"Saved as", "evening_song.wav"}));
 }
 
 } // namespace

@@ -70,7 +70,7 @@ const TTextBox kMapTitle(322, 20, 380, 28);
 // The title of the end-of-location window (400 x 300 at 312, 184).
 const TTextBox kEndTitle(412, 202, 200, 32);
 // The house's map: the study's label; the study's word search's list of words.
-const TTextBox kStudyLabel(2, 130, 142, 22);
+const TTextBox kStudyLabel(2, 146, 142, 22);
 const TTextBox kWordList(164, 668, 606, 88);
 
 class MenuStoryRun : public GameRunTest {

@@ -65,8 +65,8 @@ std::string Click(int frame, const int at[2]) {
     return Click(frame, at[0], at[1]);
 }
 
-// The strip of notices along the foot of the screen.
-const TTextBox kNotice(0, 680, 1024, 36);
+// The band of notices across the screen, a third of the way down.
+const TTextBox kNotice(0, 232, 1024, 48);
 // The play screen's counters and its list of things to find.
 const TTextBox kCounters(4, 664, 134, 58);
 const TTextBox kSearchList(164, 668, 606, 88);
@@ -106,7 +106,7 @@ TEST_F(PlayerFilesRun, ASaveTheFolderRefusesIsToldToThePlayerOnce) {
 
     // The map saves as it opens, and so does each find in the attic; the advanced log is on.
     ASSERT_EQ(Run(Script(std::string(kPlay) + kIntoTheAttic + kTwoFinds) +
-                      "QEL_TRACE=1 QEL_MAX_FRAMES=800 QEL_SCREENSHOTS=530,790",
+                      "QEL_TRACE=1 QEL_MAX_FRAMES=800 QEL_SCREENSHOTS=545,790",
                   "log_adv"),
               0)
         << output;
@@ -118,7 +118,8 @@ TEST_F(PlayerFilesRun, ASaveTheFolderRefusesIsToldToThePlayerOnce) {
     EXPECT_EQ(notices.front().first, map) << output;
     EXPECT_GE(LogLines("debug_adv.log", "Error: the progress could not be saved").size(), 3u)
         << ReadTextFile(GameFolder() / "debug_adv.log");
-    EXPECT_TRUE(ShowsText(Shot(530), kNotice, {"Your progress could not be saved", "cannot be written"}));
+    // Read once faded in over the map (it fades in for 20 frames from the map's opening).
+    EXPECT_TRUE(ShowsText(Shot(545), kNotice, {"Your progress could not be saved", "cannot be written"}));
     EXPECT_FALSE(ShowsText(Shot(790), kNotice, {"could not be saved"}));
     // Nothing was written in its place and the folder keeps its file.
     EXPECT_FALSE(fs::exists(Profiles() / "Anna" / "Anna.save"));

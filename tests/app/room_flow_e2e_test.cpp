@@ -43,6 +43,10 @@ const int kItems[2] = {812, 740};
 const char* const kCoinIcon = "Data/Maps/Demo/Pictures/coin_icon.png";
 const int kFirstPlace[2] = {220, 684};
 
+// The play screen's button faces; the dock's Hint and Items faces (their corners).
+const char* const kHud = "Data/Gui/Hiding/Pictures/Hud/";
+const int kHintFace[2] = {784, 652};
+const int kItemsFace[2] = {784, 712};
 // The play screen's dock: the Map button's face and the in-game menu's button; the menu's way back to the
 // main menu.
 const int kMapButton[2] = {932, 680};
@@ -75,7 +79,7 @@ int BalloonPixels(const TScreenshot& shot) {
 // Where the play screen shows the search list, its counters (feathers and money) and its notices.
 const TTextBox kSearchList(164, 668, 606, 88);
 const TTextBox kCounters(4, 664, 134, 58);
-const TTextBox kNotice(96, 640, 832, 84);
+const TTextBox kNotice(96, 220, 832, 72);
 
 std::string Click(int frame, const int at[2]) {
     return std::to_string(frame) + " click " + std::to_string(at[0]) + " " + std::to_string(at[1]) + "\n";
@@ -268,14 +272,33 @@ TEST_F(RoomFlowRun, APuzzleWindowFinishedInAWonRoomNeitherEndsItAgainNorPaysAgai
 
 // The Map button in an unfinished room, a hidden-object room, a puzzle scene and a room whose tutorial
 // balloon waits for a find alike, keeps the player there and says why and what to do; the room is not left
-// and entered again behind the player's back.
+// and entered again behind the player's back. The notice leaves the play controls in sight: the Hint and
+// Items buttons' faces and the list's rows.
 TEST_F(RoomFlowRun, TheMapButtonInAnUnfinishedRoomSaysWhyItStays) {
+    // Each room with the looks its Hint and Items buttons have then (the study's puzzle has no hint, the
+    // porch's tutorial holds the items) and the things its list names.
     struct Room {
         const char* name;
         std::string into;
+        const char* hintFace;
+        const char* itemsFace;
+        std::vector<std::string> listed;
     };
-    for (const Room& room : {Room{"the attic", kIntoTheAttic}, Room{"the study", "560 click 73 96\n"},
-                             Room{"the porch", Click(560, kPorchSpot) + Click(640, kPorchCardOk)}}) {
+    for (const Room& room : {Room{"the attic",
+                                  kIntoTheAttic,
+                                  "hint_normal.png",
+                                  "items_normal.png",
+                                  {"Apple", "Blue book", "Cup", "Gold star", "Bottle"}},
+                             Room{"the study",
+                                  "560 click 73 96\n",
+                                  "hint_disabled.png",
+                                  "items_normal.png",
+                                  {"Lamp", "Book", "Ink"}},
+                             Room{"the porch",
+                                  Click(560, kPorchSpot) + Click(640, kPorchCardOk),
+                                  "hint_normal.png",
+                                  "items_disabled.png",
+                                  {"Lantern", "Boots"}}}) {
         SCOPED_TRACE(room.name);
         ForgetPlayers();
         ASSERT_EQ(Run(Script(kOntoTheMap + room.into + Click(700, kMapButton)) +
@@ -291,7 +314,11 @@ TEST_F(RoomFlowRun, TheMapButtonInAnUnfinishedRoomSaysWhyItStays) {
                                                               << output;
         EXPECT_EQ(CountLines("controller state 0"), 1u) << "the room was not started again\n" << output;
         EXPECT_FALSE(ShowsText(Shot(690), kNotice, {"not done yet"}));
-        EXPECT_TRUE(ShowsText(Shot(760), kNotice, {"This place is not done yet", "leave it through Menu"}));
+        const TScreenshot told = Shot(760);
+        EXPECT_TRUE(ShowsText(told, kNotice, {"This place is not done yet", "leave it through Menu"}));
+        EXPECT_TRUE(ShowsDemoPicture(told, std::string(kHud) + room.hintFace, kHintFace[0], kHintFace[1]));
+        EXPECT_TRUE(ShowsDemoPicture(told, std::string(kHud) + room.itemsFace, kItemsFace[0], kItemsFace[1]));
+        EXPECT_TRUE(ShowsText(told, kSearchList, room.listed));
     }
 }
 
@@ -314,11 +341,11 @@ TEST_F(RoomFlowRun, TheMapButtonInAWonRoomOpensTheWaitingMap) {
     EXPECT_EQ(TraceFrame("controller state 2", 2), -1) << output;
 
     // As the player sees it: the won porch before the press, then the map's labels, still there later.
-    EXPECT_FALSE(ShowsText(Shot(1490), {2, 130, 142, 22}, {"The study"}));
+    EXPECT_FALSE(ShowsText(Shot(1490), {2, 146, 142, 22}, {"The study"}));
     for (int frame : {1600, 1790}) {
         const TScreenshot shot = Shot(frame);
-        EXPECT_TRUE(ShowsText(shot, {2, 130, 142, 22}, {"The study"})) << frame;
-        EXPECT_TRUE(ShowsText(shot, {441, 430, 142, 22}, {"The attic"})) << frame;
+        EXPECT_TRUE(ShowsText(shot, {2, 146, 142, 22}, {"The study"})) << frame;
+        EXPECT_TRUE(ShowsText(shot, {441, 398, 142, 22}, {"The attic"})) << frame;
     }
 }
 
@@ -341,7 +368,7 @@ TEST_F(RoomFlowRun, AfterARestartContinueGoesBackIntoTheRoomLeftThroughTheMenu) 
     // As the player sees it: the attic's search list, not the map's labels.
     const TScreenshot shot = Shot(690);
     EXPECT_TRUE(ShowsText(shot, kSearchList, {"Apple", "Blue book", "Cup"}));
-    EXPECT_FALSE(ShowsText(shot, {2, 130, 142, 22}, {"The study"}));
+    EXPECT_FALSE(ShowsText(shot, {2, 146, 142, 22}, {"The study"}));
 }
 
 // The score a room earned is kept when the room is left unfinished: the attic's apple, book and cup found

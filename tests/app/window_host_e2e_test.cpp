@@ -24,8 +24,9 @@ const char* const kToTheCornersChest = "470 click 512 322\n560 click 512 364\n60
                                        "960 click 600 146\n1020 click 348 470\n";
 // The chest puzzle's field file as the demo's location names it.
 const char* const kChestField = "Data/Maps/Demo/MiniGames/swap.xml";
-// The notices at the bottom of the screen.
-const TTextBox kNotice(96, 640, 832, 84);
+// The band of a one-line notice across the room, a third of the way down (the room's things around it
+// are left out of the reading).
+const TTextBox kNotice(160, 234, 704, 44);
 
 class WindowHostRun : public GameRunTest {
 protected:
@@ -47,7 +48,7 @@ protected:
 TEST_F(WindowHostRun, APuzzleThatCannotBuildItsStartOpensNoWindowAndThePlayerIsTold) {
     ChangeLocation(kChestField, "Data/Maps/Demo/MiniGames/no_such_field.xml");
     const std::string script = std::string(kNewPlayer) + kToTheCornersChest;
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1100 QEL_SCREENSHOTS=1010,1040"), 0) << output;
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1100 QEL_SCREENSHOTS=1010,1060"), 0) << output;
 
     // The corner is the game played; the chest's click makes no window of the puzzle and says why.
     const int corner = TraceFrame("playing 0 4 player 0");
@@ -60,9 +61,10 @@ TEST_F(WindowHostRun, APuzzleThatCannotBuildItsStartOpensNoWindowAndThePlayerIsT
     EXPECT_EQ(TraceFrame("window 1 open"), -1) << output;
     EXPECT_EQ(TraceFrame("puzzle 1"), -1) << output;
 
-    // As the player sees it: no notice before the click; then the notice naming the game and its file.
+    // As the player sees it: no notice before the click; then, faded in over the room, the notice naming the
+    // game and its file.
     EXPECT_FALSE(ShowsText(Shot(1010), kNotice, {"open the game"}));
-    EXPECT_TRUE(ShowsText(Shot(1040), kNotice, {"Error", "open the game", "no_such_field"}));
+    EXPECT_TRUE(ShowsText(Shot(1060), kNotice, {"Error", "open the game", "no_such_field"}));
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

@@ -299,7 +299,7 @@ TEST_F(GemBenchEndRun, TheBoardFindingTheRoomsLastThingClosesItsWindowAndTheRoom
     const long shown = Send("+25 wait\n");
     ASSERT_NE(shown, -1) << output;
     ASSERT_NE(WaitForFrame(shown + 25), -1) << output;
-    EXPECT_TRUE(ShowsText(ShotNow(), {96, 640, 832, 84}, {"This place is done"}));
+    EXPECT_TRUE(ShowsText(ShotNow(), {96, 220, 832, 72}, {"This place is done"}));
     EXPECT_EQ(Finish(), 0) << output;
 }
 

@@ -37,7 +37,7 @@ const int kTheoSpot[2] = {658, 300};
 const TTextBox kMiraLabel(263, 366, 142, 22);
 const TTextBox kTheoLabel(619, 366, 142, 22);
 // Where the house's map labels the attic: nothing of the house shows on the cottage's map.
-const TTextBox kAtticLabel(441, 430, 142, 22);
+const TTextBox kAtticLabel(441, 398, 142, 22);
 // The spots' looks, side by side in one picture: the open look first, the locked ("inactive") third.
 constexpr const char* kSpotLooks = "Data/Gui/GlobalMap/Pictures/spots_small.png";
 constexpr int kOpenLook = 0;

@@ -73,16 +73,16 @@ TEST_F(ReadableRun, TheMapsSpotsReadTheirNames) {
     TScreenshot map;
     ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame610.jpg", &map));
     // Labels 142 x 22 under the spots: seven columns 146 apart, the rows' labels at y 130, 234, 398, 536
-    // and 640; the attic's under its big spot in the middle.
+    // and 640; the study's under its big spot in the top left corner at 146.
     struct TLabel {
         int column, top;
         const char* name;
     };
     for (const TLabel& label :
-         {TLabel{0, 130, "The study"}, TLabel{1, 130, "The lamp room"}, TLabel{2, 130, "The pantry"},
+         {TLabel{0, 146, "The study"}, TLabel{1, 130, "The lamp room"}, TLabel{2, 130, "The pantry"},
           TLabel{1, 234, "The conservatory"}, TLabel{5, 234, "The hall"}, TLabel{1, 398, "The puzzle room"},
           TLabel{0, 536, "Match three"}, TLabel{4, 640, "More puzzles"}})
         EXPECT_TRUE(ShowsText(map, {146 * label.column + 2, label.top, 142, 22}, {label.name})) << label.name;
-    EXPECT_TRUE(ShowsText(map, {441, 430, 142, 22}, {"The attic"}));
+    EXPECT_TRUE(ShowsText(map, {441, 398, 142, 22}, {"The attic"}));
     EXPECT_TRUE(ShowsText(map, {24, 708, 100, 44}, {"Menu"}));
 }

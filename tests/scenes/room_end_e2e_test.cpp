@@ -93,8 +93,9 @@ TEST_F(RoomEndRun, AWonPuzzleThatLeavesThePlayerInItsSceneSaysThePlaceIsDone) {
     const int keepPlaying = TraceFrame("controller state 3");
     ASSERT_GE(keepPlaying, solved) << output;
     const int notice = TraceFrame("notice This place is done. The map button leads on to the others.");
-    EXPECT_GE(notice, solved) << output;
-    EXPECT_LE(notice, keepPlaying + 1) << output;
+    // The finished puzzle is seen whole first: the notice comes a second of play (50 frames) after the win.
+    EXPECT_GE(notice, keepPlaying + 49) << output;
+    EXPECT_LE(notice, keepPlaying + 51) << output;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "fixtures/demo_pictures.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
+#include "fixtures/shown_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,28 @@ namespace fs = std::filesystem;
 constexpr const char* kIntoTheRoom =
     "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
     "560 click 512 364\n606 click 512 364\n";
+
+// The hidden-object card's arrow: a strip of two frames of 24 x 48 pointing down, drawn while the card shows
+// with its tip on the search list's top edge left of its first row (the list's corner (140, 664) and (12, 2)
+// on; the tip at (12, 47) of a frame): frame corner (140, 619).
+const char* const kListArrow = "Data/Sprites/tutorial_list_arrow.png";
+constexpr int kListArrowFrame[2] = {24, 48};
+constexpr float kListArrowCorner[2] = {140.0f, 619.0f};
+
+qelimage::Image ArrowFrame(int frame) {
+    const qelimage::Image strip = ReadDemoPicture(kListArrow);
+    qelimage::Image cut;
+    const int w = kListArrowFrame[0], h = kListArrowFrame[1];
+    if (strip.info.width < (frame + 1) * w || strip.info.height < h)
+        return cut;
+    cut.info = strip.info;
+    cut.info.width = w;
+    cut.info.height = h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            cut.pixels.push_back(strip.pixels[static_cast<size_t>(y) * strip.info.width + frame * w + x]);
+    return cut;
+}
 
 class SceneDialogsRun : public DemoPictureRunTest {
 protected:
@@ -80,6 +103,15 @@ TEST_F(SceneDialogsRun, TheTutorialCardOnFirstPlayAndTheGoldenFeatherWithItsWind
     // The card reads its caption, the one the trace names, over its text.
     EXPECT_EQ(TraceFrame("tutorial card Hidden things"), card) << output;
     EXPECT_TRUE(ShowsText(first, {332, 18, 296, 100}, {"Hidden things", "Click each thing the list names."}));
+    // Its arrow points at the list the text speaks of, in one of its two frames, and nothing is drawn at the
+    // card's own corner; gone with the card.
+    EXPECT_TRUE(ShowsImage(first, ArrowFrame(0), kListArrow, kListArrowCorner[0], kListArrowCorner[1]) ||
+                ShowsImage(first, ArrowFrame(1), kListArrow, kListArrowCorner[0], kListArrowCorner[1]))
+        << "the arrow over the list";
+    ExpectRoom(first, 310, 16, "the card's corner", kTolerance);
+    ExpectRoom(first, 300, 8, "the card's corner", kTolerance);
+    EXPECT_FALSE(ShowsImage(after, ArrowFrame(0), kListArrow, kListArrowCorner[0], kListArrowCorner[1]));
+    EXPECT_FALSE(ShowsImage(after, ArrowFrame(1), kListArrow, kListArrowCorner[0], kListArrowCorner[1]));
     // The window's panel and the feather on it; the feather has left the floor.
     ExpectPictureOverRoom(window, "Data/Gui/Hiding/Pictures/found_back.png", 352, 300, 362, 440, "the window",
                           kTolerance);

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """The location map as a newcomer reads it: every spot named by a label under it, the spots in rows in the
 order the demo is played (the study and the lamp room, the hidden-object rooms, the rooms of the house,
-the puzzle rooms round the attic in the middle, the match-3 levels, the last puzzles, the porch, the two desks),
-none over another, over the menu button or over the line that describes the spot pointed at.
+the puzzle rooms and the attic, the match-3 levels, the last puzzles, the porch, the two desks), none over
+another, over the menu button or over the line that describes the spot pointed at.
 
 The generators of the rooms each put their spot on the map (data/Data/Scripts/Game/Maps.xml); this one
-runs after them and moves every spot to its place in ORDER, all of the small size but the attic's (the
-study, where a newcomer starts, in a look of its own that leads the eye there), and
+runs after them and moves every spot to its place in ORDER, all of the small size but the study's: where a
+newcomer starts, the study is the one big spot, in the map's top left corner where reading begins, a book
+under a magnifying glass in a wide gold ring; the attic, the house's last room, is a small spot among the
+others (its title card says that it ends the house), and
 writes the labels into the map's layout (data/Data/Gui/GlobalMap/global_map.xml, between marker comments)
 with their plates and font (global_map.res). The maps of the later locations (LATER_MAPS) place their spots
 themselves; their labels join the same layout, and the map shows the labels of the spots of the room it
@@ -33,32 +35,32 @@ HOUSE = "Demo"
 BEGIN, END = "<!-- spot labels (tools/guigen/map_spots_gui.py) -->", "<!-- end of spot labels -->"
 RES_BEGIN, RES_END = "; -- spot labels (tools/guigen/map_spots_gui.py) --", "; -- end of spot labels --"
 
-# Seven columns 146 wide; the rows' tops, the middle one beside the attic, whose big spot stands where the
-# map's picture draws the house and its path.
+# Seven columns 146 wide; the rows' tops.
 PITCH = 146
 SMALL, BIG = 64, 128
 ROWS = (64, 168, 332, 470, 574, 676)
-ATTIC = (448, 300)
 LABEL_W, LABEL_H = 142, 22
 # The map's title (its level name, 400 wide at (312, 24)) stands on a plate of its own, light on dark as the
 # labels: white on the sand does not read.
 TITLE_PLATE = (312, 20, 400, 28)
 
-# The spots by sub-location number, row by row; None leaves a place empty, "attic" is the big spot.
+# The spots by sub-location number, row by row; None leaves a place empty.
 ORDER = [
     [14, 48, 21, 22, 23, 24, 25],          # the study, the lamp room, the hidden-object rooms
     [26, 27, 28, 65, 64, 1, 45],           # the last of them, the boathouse, the gallery, the hall, the workshop
-    [44, 31, 66, "attic", 46, 42, 43],     # the word room, the puzzle room, the gem bench, the attic, ...
+    [44, 31, 66, 0, 46, 42, 43],           # the word room, the puzzle room, the gem bench, the attic, ...
     [51, 52, 53, 54, 55, 56, 57],          # the match-3 levels
     [58, 59, 60, 62, 41, 63, 67],          # the last match-3 levels, the second match, more puzzles, dead ends, the porch
     [None, 69, None, None, None, 70, 68],  # the bombs and the gem groups of the second match, the two desks,
                                            # either side of the line that describes a spot
 ]
-ATTIC_SUB = 0
-# The spot a newcomer is led to: the study, the house's first room, in a look of its own (a wide gold ring
-# round the open look), where the attic, the house's last room, stands out only by its size.
+# The spot a newcomer is led to: the study, the house's first room, big in the corner of its place in ORDER
+# (its middle over the middle of that place, its label just clear of the row below), in looks of its own:
+# open, pointed at, locked and unfinished side by side.
 SUGGESTED_SUB = 14
+SUGGESTED_AT = (9, 16)
 SUGGESTED_PICTURE = os.path.join(GUI, "Pictures", "spot_suggested.png")
+LOOKS = ("general", "over", "inactive", "no_finished")
 
 
 def places():
@@ -66,10 +68,9 @@ def places():
     out = {}
     for row, numbers in enumerate(ORDER):
         for column, n in enumerate(numbers):
-            if n == "attic":
-                out[ATTIC_SUB] = (ATTIC[0], ATTIC[1], BIG)
-            elif n is not None:
+            if n is not None:
                 out[n] = (column * PITCH + (PITCH - SMALL) // 2, ROWS[row], SMALL)
+    out[SUGGESTED_SUB] = (SUGGESTED_AT[0], SUGGESTED_AT[1], BIG)
     return out
 
 
@@ -85,16 +86,14 @@ def move_spots():
             raise ValueError("the map has a spot for sub-location {} that ORDER does not place".format(n))
         seen.add(n)
         x, y, size = where[n]
-        look = "spt_map_spot_" if size == BIG else "spt_map_spot_small_"
+        look = "spt_map_spot_suggested_" if n == SUGGESTED_SUB else "spt_map_spot_small_"
         block = re.sub(r"<position><x>-?\d+</x><y>-?\d+</y></position>",
                        "<position><x>{}</x><y>{}</y></position>".format(x, y), block)
         block = re.sub(r"<rect><left>0</left><top>0</top><right>\d+</right><bottom>\d+</bottom></rect>",
                        "<rect><left>0</left><top>0</top><right>{0}</right><bottom>{0}</bottom></rect>".format(size),
                        block)
-        block = re.sub(r"<sprite>spt_map_spot_(?:small_)?(general|over|inactive|no_finished)</sprite>",
-                       lambda s: "<sprite>{}{}</sprite>".format(look, s.group(1)), block)
-        if n == SUGGESTED_SUB:
-            block = re.sub(r"(<state_general><sprite>)[^<]*(</sprite>)", r"\1spt_map_spot_small_suggested\2", block)
+        block = re.sub(r"(<state_(general|over|inactive|no_finished)><sprite>)[^<]*(</sprite>)",
+                       lambda s: "{}{}{}{}".format(s.group(1), look, s.group(2), s.group(3)), block)
         captions[n] = re.search(r"<default_name_desc>(.*?)</default_name_desc>", block).group(1)
         return block
 
@@ -177,21 +176,42 @@ def write_labels(where, captions):
         f.write(text[:at] + block + text[at:])
 
 
-def suggested_look(x, y):
-    """The open look of a small spot (a magnifying glass in a ring, 64 x 64) in a wide gold ring."""
-    d = math.hypot(x + 0.5 - 32, y + 0.5 - 32)
-    if d > 31.5:
-        return (0, 0, 0, 0)
-    if d > 24:
-        return (236, 176, 40, 255) if d < 30 else (150, 96, 20, 255)
-    g = math.hypot(x + 0.5 - 29, y + 0.5 - 29)
-    if g < 9:
-        return (200, 230, 250, 255)
-    if g < 12:
-        return (60, 50, 40, 255)
-    if abs((x - 29) - (y - 29)) < 3 and 11 < (x - 29) < 19:
-        return (60, 50, 40, 255)
-    return (250, 236, 190, 255)
+# The study's four looks: ring, ring's rim, ground, the book's pages and the glass.
+SUGGESTED_COLOURS = {
+    "general": ((236, 176, 40), (150, 96, 20), (250, 236, 190), (255, 252, 240), (200, 230, 250)),
+    "over": ((255, 214, 80), (190, 130, 30), (255, 246, 214), (255, 255, 255), (225, 245, 255)),
+    "inactive": ((150, 150, 150), (100, 100, 100), (200, 200, 200), (225, 225, 225), (180, 180, 180)),
+    "no_finished": ((236, 176, 40), (150, 96, 20), (214, 196, 150), (236, 228, 206), (170, 190, 200)),
+}
+
+
+def suggested_look(look):
+    """A big spot (128 x 128): an open book under a magnifying glass, in a wide gold ring."""
+    ring, rim, ground, page, glass = (c + (255,) for c in SUGGESTED_COLOURS[look])
+    ink = (60, 50, 40, 255)
+
+    def pixel(x, y):
+        d = math.hypot(x + 0.5 - 64, y + 0.5 - 64)
+        if d > 63.5:
+            return (0, 0, 0, 0)
+        if d > 50:
+            return ring if d < 60 else rim
+        g = math.hypot(x + 0.5 - 58, y + 0.5 - 52)
+        if g < 17:
+            return glass
+        if g < 22:
+            return ink
+        if abs((x - 58) - (y - 52)) < 5 and 20 < (x - 58) < 38:
+            return ink
+        # The open book under the glass: two pages either side of its spine, lines of writing on them.
+        if 70 <= y < 98 and 30 <= x < 98:
+            if x in (63, 64) or y in (70, 97) or x in (30, 97):
+                return ink
+            if y % 6 == 0 and (36 <= x < 58 or 70 <= x < 92):
+                return (150, 130, 110, 255)
+            return page
+        return ground
+    return pixel
 
 
 def write_plate():
@@ -210,7 +230,8 @@ def write_plate():
                        'Texture tex_map_title { filename = "Data/Gui/GlobalMap/Pictures/title_plate.png" }',
                        "Sprite spt_map_title {{ texture = tex_map_title rect = 0,0,{},{} }}".format(*TITLE_PLATE[2:]),
                        'Texture tex_map_spot_suggested { filename = "Data/Gui/GlobalMap/Pictures/spot_suggested.png" }',
-                       "Sprite spt_map_spot_small_suggested { texture = tex_map_spot_suggested rect = 0,0,64,64 }",
+                       ] + ["Sprite spt_map_spot_suggested_{} {{ texture = tex_map_spot_suggested rect = {},0,{},{} }}"
+                            .format(look, i * BIG, BIG, BIG) for i, look in enumerate(LOOKS)] + [
                        "; The text of the spot pointed at, dark on the pale map.",
                        'Font fnt_map_dark { filename = "Data/Fonts/sans16.fnt" color = FF3A2414 }',
                        RES_END])
@@ -219,7 +240,8 @@ def write_plate():
 
 
 def main():
-    write_png(SUGGESTED_PICTURE, SMALL, SMALL, suggested_look)
+    looks = [suggested_look(look) for look in LOOKS]
+    write_png(SUGGESTED_PICTURE, BIG * len(LOOKS), BIG, lambda x, y: looks[x // BIG](x % BIG, y))
     where, captions = move_spots()
     later_spots(where, captions)
     write_plate()

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Writes the talking windows of the adventure layer and what they show: the conversation window's layout
 with the keeper's conversation (its pictures and resource script), the object balloon's layout, picture and
-the note's balloon file, the tutorial balloon's layout, the tutorial card's layout, picture and the cards file,
-and the global object window's layout with the golden feather set that it celebrates. Pictures are made here from nothing but
-zlib.
+the note's balloon file, the tutorial balloon's layout, the tutorial card's layout, picture and the cards file
+with the arrow by which the hidden-object card points at the search list, and the global object window's
+layout with the golden feather set that it celebrates. Pictures are made here from nothing but zlib.
 
 Run from the project root: tools/guigen/scene_dialogs_gui.py
 """
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -216,7 +217,7 @@ def write_balloon():
 
 # The cards, each shown the first time a player plays its game: the hidden-object game (game type 0) and
 # the match-3 board's classic play (1000 + the board's own type 0, apart from the games' numbers).
-TUTORIAL_CARDS = [(0, "Hidden things", "Click each thing the list names.", "hint_arrow"),
+TUTORIAL_CARDS = [(0, "Hidden things", "Click each thing the list names.", "tutorial_list_arrow"),
                   (1000, "Match three", "Swap two neighbouring chips to make a line of three alike.", "")]
 
 
@@ -231,6 +232,62 @@ def write_tutorial():
     with open(path, "w") as f:
         f.write(HEAD + "<Tutorial_Desc>\n    <Array size=\"{}\">\n".format(len(TUTORIAL_CARDS)) + cards +
                 "    </Array>\n</Tutorial_Desc>\n")
+
+
+# The hidden-object card's arrow: two frames of 24 x 48, a golden arrow pointing down, nudged down in the
+# second, over the search list's left edge: left of the conversation window's lines (which open while the
+# card shows) and right of the counters. The card draws its animation with the hot spot at the card's
+# corner, so the hot spot is worked out from the card's place (the play screen's layout) and the list's
+# (the toolbar's).
+LIST_ARROW = (24, 48)
+LIST_ARROW_TIP = (12, 47)
+LIST_ARROW_AIM = (12, 2)  # from the list's corner: on its top edge, left of its first row
+
+
+def list_arrow_strip(x, y):
+    frame, fx = divmod(x, LIST_ARROW[0])
+    fy = y - 4 * frame
+    head = 30 <= fy <= 47 and abs(fx - 12) <= (47 - fy) * 0.6
+    shaft = 4 <= fy < 30 and abs(fx - 12) <= 3
+    if head or shaft:
+        edge = abs(fx - 12) >= (47 - fy) * 0.6 - 1.5 if head else (abs(fx - 12) >= 2 or fy == 4)
+        return (120, 70, 10, 255) if edge else (255, 205, 60, 255)
+    return (0, 0, 0, 0)
+
+
+def layout_corner(path, name):
+    with open(path) as f:
+        text = f.read()
+    m = re.search(r"<name>{}</name>.*?<pos x=\"(-?\d+)\" y=\"(-?\d+)\"/>".format(name), text)
+    return int(m.group(1)), int(m.group(2))
+
+
+def write_list_arrow():
+    card = layout_corner(os.path.join(HIDING, "main.xml"), "tutorial_splash")
+    shown_list = layout_corner(os.path.join(HIDING, "toolbar.xml"), "list_game")
+    tip = (shown_list[0] + LIST_ARROW_AIM[0], shown_list[1] + LIST_ARROW_AIM[1])
+    hot = (card[0] + LIST_ARROW_TIP[0] - tip[0], card[1] + LIST_ARROW_TIP[1] - tip[1])
+    w, h = LIST_ARROW
+    write_png(os.path.join(DATA, "Sprites", "tutorial_list_arrow.png"), 2 * w, h, list_arrow_strip)
+    animations = os.path.join(DATA, "Scripts", "Animations")
+    with open(os.path.join(animations, "tutorial_list_arrow.res"), "w") as f:
+        f.write("; The hidden-object tutorial card's arrow, drawn from the card's corner: its tip on the search "
+                "list's top edge.\n"
+                'Animation tutorial_list_arrow_part {{ texture = "Data/Sprites/tutorial_list_arrow.png" '
+                "rect = 0,0,{},{} frames = 2 fps = 3 mode = FORWARD, LOOP hotspot = {},{} }}\n".format(w, h, *hot))
+    with open(os.path.join(animations, "tutorial_list_arrow.xml"), "w") as f:
+        f.write(HEAD + "<Animation>\n    <Resource path=\"Data/Scripts/Animations/tutorial_list_arrow.res\">\n"
+                "        <part><name>tutorial_list_arrow_part</name></part>\n    </Resource>\n</Animation>\n")
+    path = os.path.join(animations, "Animations.xml")
+    with open(path) as f:
+        text = f.read()
+    entry = ("    <Animation>\n        <name>tutorial_list_arrow</name>\n"
+             "        <path>Data/Scripts/Animations/tutorial_list_arrow.xml</path>\n    </Animation>\n")
+    if entry not in text:
+        at = text.index("</Animations>")
+        text = text[:at] + entry + text[at:]
+    with open(path, "w") as f:
+        f.write(text)
 
 
 def write_global_object():
@@ -254,6 +311,7 @@ def main():
     write_conversation()
     write_balloon()
     write_tutorial()
+    write_list_arrow()
     write_global_object()
 
 
