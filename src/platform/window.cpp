@@ -172,6 +172,12 @@ std::unique_ptr<Window> Window::Create(const std::string& titleUtf8, const Windo
 }
 
 Window::~Window() {
+    // With the display gone the window is left to the process's end: SDL's teardown of a shown window
+    // withdraws it and then waits for the server's unmap notice, and on the dead connection that wait
+    // reads no event for ever while each read returns at once (whether it waits at all depends on the
+    // window attributes the dead connection could not fill in).
+    if (DisplayLost())
+        return;
     SDL_DestroyWindow(Sdl(window_));
 }
 
