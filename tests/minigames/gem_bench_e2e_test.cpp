@@ -238,12 +238,21 @@ TEST_F(GemBenchRun, TheTraysMatch3BoardFadesInAndOutWithItsWindow) {
     ASSERT_FALSE(before.empty());
     ASSERT_FALSE(gone.empty());
     // While the window comes up the board makes its own entrance (its cells come up and its chips fall in):
-    // the window's alpha caps it, and once both are done the cell shows whole until the window fades.
+    // the window's alpha caps it, and once both are done (the window open, the board at rest as the trace
+    // says) the cell shows whole until the window fades.
+    int atRest = -1;
+    for (const auto& [frame, line] : Lines("match3 3 phase"))
+        if (frame >= opened && line.find(" rest ") != std::string::npos) {
+            atRest = frame;
+            break;
+        }
+    ASSERT_GT(atRest, 0) << output;
+    ASSERT_LT(atRest, 750) << output;
     for (int frame : fadingIn) {
         const double window = std::clamp(FadingIn(frame, opened, step), 0.0, 255.0) / 255.0;
         const TPictureStrength seen = Strength(kBoardCellPicture, kBoardCellAt, frame, kChipRadius);
         EXPECT_LT(seen.contrast, window + 0.1) << frame;
-        if (frame >= 720) {
+        if (frame >= std::max(720, atRest)) {
             EXPECT_NEAR(seen.contrast, 1.0, 0.1) << frame;
             EXPECT_GT(seen.correlation, 0.9) << frame;
         }
