@@ -26,7 +26,7 @@ const TTextBox kTheoName(906, 40, 52, 20);
 // The sign over the desk (320 x 80 at 352, 120) with its owner's name.
 const TTextBox kSign(360, 128, 304, 64);
 // Where the play screen shows its notices.
-const TTextBox kNotice(96, 640, 832, 84);
+const TTextBox kNotice(96, 220, 832, 72);
 // Mira's ribbon (64 x 40 at 240, 360; clicked on its knot) and pencil (96 x 20 at 600, 396); Theo's kite
 // (56 x 80 at 280, 300; clicked on its sail).
 const int kRibbon[4] = {240, 360, 64, 40};
@@ -216,7 +216,7 @@ TEST_F(PlayersRun, TheRoomIsFinishedOnlyOnceBothDesksAreWon) {
     const std::string script = std::string(kOntoTheMap) + Click(560, kSpot) + Click(720, kCardOk) +
                                Click(760, kTheo) + Click(880, kNo) + Click(960, kKite) + Click(1000, kBall) +
                                Click(1150, kMira) + Click(1300, kRibbonKnot) + Click(1320, kPencilMiddle);
-    std::string shots = "1140";
+    std::string shots = "1180";
     for (int frame = 1078; frame <= 1110; ++frame)
         shots += "," + std::to_string(frame);
     ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=" + shots + ",1500 QEL_MAX_FRAMES=1510"), 0) << output;
@@ -240,12 +240,12 @@ TEST_F(PlayersRun, TheRoomIsFinishedOnlyOnceBothDesksAreWon) {
         EXPECT_GT(Brightness(shot), 60) << "frame " << frame;
         EXPECT_TRUE(ShowsText(shot, kSign, {"Theo's desk"})) << "frame " << frame;
     }
-    const TScreenshot told = Shot(1140);
+    const TScreenshot told = Shot(1180);
     EXPECT_TRUE(ShowsText(told, kNotice, {"part is done", "other player's button"}));
     EXPECT_FALSE(ShowsText(told, kNotice, {"This place is done"}));
     // Both desks won: the map, its labels over its picture.
     const TScreenshot map = Shot(1500);
-    EXPECT_TRUE(ShowsText(map, {2, 130, 142, 22}, {"The study"}));
+    EXPECT_TRUE(ShowsText(map, {2, 146, 142, 22}, {"The study"}));
     EXPECT_FALSE(ShowsText(map, kSign, {"desk"}));
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
