@@ -11,7 +11,7 @@
 
 namespace {
 
-std::vector<int> MiniGameTypes() {
+std::vector<int> RegisteredMiniGameNumbers() {
     RegisterMiniGameTypes();
     std::vector<int> types;
     for (int type = 0; type <= kMaxGameType; ++type)
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Engine();
     fuzz::MakeCurrentPlayer();
     fuzz::MakePlayScreen();
-    static const std::vector<int> types = MiniGameTypes();
+    static const std::vector<int> types = RegisteredMiniGameNumbers();
     fuzz::GameInput input;
     if (fuzz::SplitGameInput(data, size, types, input))
         fuzz::RunGameInput(input);
