@@ -24,10 +24,6 @@ void SetRunRandomSeed(uint32_t seed) {
     g_runSeed = seed;
 }
 
-uint32_t RunRandomSeed() {
-    return g_runSeed;
-}
-
 uint32_t RandomSequenceSeed(uint32_t runSeed, std::string_view name) {
     // FNV-1a over the name's bytes, started from the run's seed mixed in.
     uint32_t hash = 2166136261u ^ Mix(runSeed);

@@ -8,7 +8,6 @@
 // The seed the run was started with (an unattended run names one); 0, the default, for a run seeded from
 // the clock.
 void SetRunRandomSeed(uint32_t seed);
-uint32_t RunRandomSeed();
 
 // The seed of the sequence named `name` in a run of seed `runSeed`: the same for the same two, different
 // names and runs giving unrelated seeds; never 0 (which would seed from the clock).

@@ -46,7 +46,6 @@ TEST(RandomSequenceSeeds, EachRunAndNameItsOwnSeed) {
 
 TEST_F(RandomSequences, ARoomDrawsTheSameWhateverWasDrawnBeforeIt) {
     SetRunRandomSeed(1020);
-    EXPECT_EQ(RunRandomSeed(), 1020u);
     StartRandomSequence("demo_chest");
     EXPECT_EQ(g_qelRandomSeed, RandomSequenceSeed(1020, "demo_chest"));
     const std::vector<int> first = Draws();
