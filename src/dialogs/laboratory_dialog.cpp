@@ -265,8 +265,10 @@ void CLaboratoryDialog::Buy() {
         return;
     const TLabDesc element = *selected;
     CMultiElement* strip = Strip();
+    // The chosen item is the strip's pressed one (the element Update took it for); a bought element
+    // leaves the offer, an artefact stays to be bought again.
     if (!element.artefact && strip)
-        strip->RemoveElement(element.name);
+        strip->RemoveCurrentElement();
     TPlayerProgress& progress = profile->progress;
     // Paid and counted in the progress together; the one saved file holds both.
     progress.money -= element.money;

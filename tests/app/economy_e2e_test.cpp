@@ -254,6 +254,20 @@ TEST_F(EconomyRun, MoneyFromTheRoomBuysPlantsAndEquipsAndAllComesBackAfterAResta
     EXPECT_GT(Glowing(standing, 546, 150, 638, 230), 150) << "the telescope's glows";
     EXPECT_LT(Glowing(standing, 546, 150, 638, 230), 92 * 80 / 2) << "the telescope's glows";
     ExpectPixel(standing, 332, 300, Colour("Data/Gui/Shop/Pictures/lab_lamp.png", 32, 40), "the lamp");
+    // The strip of purchases (its first place at 260, 620, the places 80 apart; the price written over the
+    // middle of each picture is left out): the lamp stands first and the elixir second before the lamp is
+    // chosen and bought; once bought, the lamp has left the strip and the elixir stays where it was (the
+    // telescope, now chosen, shows at half strength in the lamp's place).
+    const char* const lampIcon = "Data/Gui/Shop/Pictures/lab_lamp_icon.png";
+    const char* const elixirIcon = "Data/Gui/Shop/Pictures/lab_elixir_icon.png";
+    const qelimage::Image lamp = ReadDemoPicture(lampIcon), elixir = ReadDemoPicture(elixirIcon);
+    EXPECT_TRUE(ShowsImage(before, lamp, lampIcon, 260, 620, 1.0f, 40, 24, 24, 19)) << "the lamp on offer";
+    EXPECT_TRUE(ShowsImage(before, elixir, elixirIcon, 340, 620, 1.0f, 40, 24, 24, 19))
+        << "the elixir on offer";
+    EXPECT_FALSE(ShowsImage(burst, lamp, lampIcon, 260, 620, 1.0f, 40, 24, 24, 19)) << "the bought lamp";
+    EXPECT_FALSE(ShowsImage(burst, lamp, lampIcon, 340, 620, 1.0f, 40, 24, 24, 19)) << "the bought lamp";
+    EXPECT_TRUE(ShowsImage(burst, elixir, elixirIcon, 340, 620, 1.0f, 40, 24, 24, 19))
+        << "the elixir still on offer";
 
     // Started again: the saved game brings everything back, in the menu already and in the room's
     // dialogs (Play, continue the adventure, the room's title card, the shop, its garden, the laboratory).
