@@ -3,6 +3,7 @@
 #include "engine/image_codec.h"
 #include "gfx_fixture.h"
 
+#include <GL/gl.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -568,6 +569,39 @@ TEST_F(GfxTest, SwitchingToWaitForTheDisplayRestoresAndDrawingGoesOn) {
     engine->Texture_Release(tex);
 }
 
+
+// A finish lets the present after it skip the wait for the frame before; frames with and without a finish
+// between them, in every order, each show their own picture and leave no error on the context.
+TEST_F(GfxTest, FramesFinishedOrNotBetweenPresentsShowTheirOwnPictures) {
+    struct FrameCase {
+        uint32_t colour;
+        bool finished;
+    };
+    const FrameCase frames[] = {{0xFFFF0000, true},  {0xFF00FF00, true},  {0xFF0000FF, false},
+                                {0xFFFFFF00, false}, {0xFF00FFFF, true},  {0xFFFF00FF, false},
+                                {0xFF808080, true},  {0xFFFFFFFF, false}};
+    HTEXTURE tex = SolidTexture(2, 2, 0xFFFFFFFF);
+    platform::RenderDevice* device = engine->gfx->device.get();
+    int frame = 0;
+    for (const FrameCase& f : frames) {
+        ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
+        engine->Gfx_Clear(0xFF000000);
+        qelQuad q = Quad(4, 4, 8, 8, tex, f.colour);
+        engine->Gfx_DrawQuad(&q);
+        engine->Gfx_EndScene();
+        if (f.finished)
+            device->Finish();
+        // A fence waited for or deleted after it was gone would leave an error behind.
+        device->Lock();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "frame " << frame;
+        device->Unlock();
+        const std::vector<uint32_t> screen = ReadScreen();
+        EXPECT_EQ(Pixel(screen, 8, 8), f.colour & 0xFFFFFFu) << "frame " << frame;
+        EXPECT_EQ(Pixel(screen, 20, 20), 0u) << "frame " << frame;
+        ++frame;
+    }
+    engine->Texture_Release(tex);
+}
 TEST_F(GfxTest, AnotherThreadCanDrawAWholeScene) {
     HTEXTURE tex = SolidTexture(4, 4, 0xFF00FFFF);
     std::thread worker([&] {

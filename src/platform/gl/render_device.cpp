@@ -721,6 +721,12 @@ void RenderDevice::Present() {
 void RenderDevice::Finish() {
     RenderDeviceLock lock(this);
     glFinish();
+    // Every command sent so far has run, the last present's with them: its fence is signalled, and the
+    // next present has nothing to wait for.
+    if (frameFence_) {
+        glDeleteSync(static_cast<GLsync>(frameFence_));
+        frameFence_ = nullptr;
+    }
 }
 
 bool RenderDevice::ReadPixels(int x, int y, int width, int height, uint32_t* out) {
