@@ -211,9 +211,8 @@ template <> const char* FormatValue<float>(const float& value) {
 }
 
 template <> const char* FormatValue<bool>(const bool& value) {
-    static std::string result;
-    result.assign(value ? "1" : "0");
-    return result.c_str();
+    // The two texts live for the whole run, so no buffer of our own is needed.
+    return value ? "1" : "0";
 }
 
 template <> const char* FormatValue<std::string>(const std::string& value) {
