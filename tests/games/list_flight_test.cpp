@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // The play screen's toolbar at (100, 600) holding the object list at (20, 10); the list's row template is
@@ -58,7 +60,7 @@ protected:
         GamesTest::TearDown();
     }
     // Rows of the given tags, in order.
-    void Rows(std::initializer_list<const char*> tags) {
+    void Rows(const std::vector<const char*>& tags) {
         list->Clear();
         for (const char* tag : tags)
             if (CListBoxBaseElement* row = list->AddRow(L"row", 0, nullptr))
@@ -95,10 +97,7 @@ TEST_F(ListFlight, AimsAtTheMiddleOfTheShownRowsOfTheType) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        list->Clear();
-        for (const char* tag : c.tags)
-            if (CListBoxBaseElement* row = list->AddRow(L"row", 0, nullptr))
-                row->tag = tag;
+        Rows(c.tags);
         list->scrollOffset = c.scroll;
         qelSprite sprite(nullptr, 0, 0, 16, 16);
         sprite.hotX = c.hot.x;
