@@ -15,6 +15,7 @@
 #include "games/base_game.h"
 #include "games/find_object.h"
 #include "games/game_adapter.h"
+#include "games/list_flight.h"
 #include "gui/base_gui.h"
 #include "gui/game_screen.h"
 #include "gui/gui_event_registry.h"
@@ -210,6 +211,10 @@ public:
     void OpenObjectCloseUp(CWorldObject* object) override {
         if (currentGame && object)
             currentGame->OpenObjectCloseUp(object);
+    }
+    // A found object flies to its rows of the object list, as one of the current game's flying objects.
+    bool StartCollectFlight(CWorldObject* object, qelSprite* sprite, const std::string& particle) override {
+        return FlyFoundObjectToList(CurrentBaseGame(), object, sprite, particle);
     }
     bool FlyingItemsDone() override {
         CBaseGame* game = CurrentBaseGame();

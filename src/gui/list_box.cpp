@@ -452,6 +452,41 @@ qelVector CBaseListBox::GetRowPosByObjectName(const std::string& objectName) {
     return {0.0f, 0.0f};
 }
 
+bool CBaseListBox::GetRowsExtentByTag(const std::string& wanted, qelVector* topLeft, qelVector* size) {
+    CText* t = Template();
+    const qelVector origin = GetScreenPos(true);
+    const float width = t ? static_cast<float>(t->rect.width) : 0.0f;
+    const float height = t ? static_cast<float>(t->rect.height) : 0.0f;
+    bool any = false;
+    qelVector low, high;
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        if (maxVisible != -1 && i >= maxVisible)
+            break;
+        if (rows[static_cast<size_t>(i)].tag != wanted)
+            continue;
+        const int column = maxInColumn > 0 ? i / maxInColumn : 0;
+        const int inColumn = i - column * maxInColumn;
+        const float x = (t ? t->position.x : 0.0f) + origin.x + static_cast<float>(column) * widthStep;
+        const float y = origin.y + ExtraHeight(i, false) + static_cast<float>(inColumn) * heightStep * scale -
+                        scrollOffset;
+        if (!any) {
+            low = {x, y};
+            high = {x + width, y + height};
+        } else {
+            low = {std::min(low.x, x), std::min(low.y, y)};
+            high = {std::max(high.x, x + width), std::max(high.y, y + height)};
+        }
+        any = true;
+    }
+    if (!any)
+        return false;
+    if (topLeft)
+        *topLeft = low;
+    if (size)
+        *size = high - low;
+    return true;
+}
+
 void CBaseListBox::BeginEdit() {
     CListBoxBaseElement* row = GetRow(selected);
     CEditField* edit = EditField();

@@ -80,6 +80,9 @@ public:
     CListBoxBaseElement* GetRow(int index);
     CListBoxBaseElement* FindRowByText(const std::wstring& text);
     qelVector GetRowPosByObjectName(const std::string& name);
+    // The screen rectangle covering the shown rows (those below max_visible) whose tag is `tag`, each row a
+    // box of the template's size at its draw position; false when no shown row has the tag.
+    bool GetRowsExtentByTag(const std::string& tag, qelVector* topLeft, qelVector* size);
     void RemoveRow(int index);
     void RemoveSelectedRow();
     void EraseSelectedRow();
