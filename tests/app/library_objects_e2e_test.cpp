@@ -4,7 +4,9 @@
 //   flicker: the first step is held through the delay, then the three steps show in turn.
 // - The inkpot shows its hover picture while the pointer rests on it, with its hover sound once.
 // - The two shutters waiting for the lever's second state both open when a click turns the lever down.
-// - The wax seal hidden behind a secret, the loose book, fades in when the book is taken.
+// - Taking the loose book, a secret, shows the room's prompt for that find, and the wax seal hidden behind
+// the
+//   book fades in.
 // Also, on a copy of the data: a find-and-open pair of the game, with a particle effect on its object to
 // find, answers clicks on its two objects with its texts.
 #include "fixtures/game_run.h"
@@ -17,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -205,17 +208,40 @@ TEST_F(LibraryThingsRun, BothShuttersOpenWhenTheLeverTheyWaitForIsTurned) {
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
-// The loose book (28 x 40 at 560, 262) is a secret: a click takes it and uncovers the wax seal (an animation
-// of 40 x 40 about the book's middle), which fades in where the book stood.
-TEST_F(LibraryThingsRun, TheSealHiddenBehindTheBookAppearsWhenTheBookIsTaken) {
-    ASSERT_NO_FATAL_FAILURE(RunInTheLibrary("700 click 574 282\n", 870, {690, 860}));
+// The loose book (28 x 40 at 560, 262) is a secret: a click takes it, which fires the room's prompt on its
+// find (the prompt window of 500 x 140 at 262, 110 with its caption, its text and its OK), and uncovers the
+// wax seal (an animation of 40 x 40 about the book's middle), which fades in where the book stood.
+TEST_F(LibraryThingsRun, TakingTheBookPromptsAndUncoversTheSealHiddenBehindIt) {
+    ASSERT_NO_FATAL_FAILURE(RunInTheLibrary("700 click 574 282\n760 click 512 224\n", 900, {690, 740, 890}));
     const std::string book = kPictures + "lib_book.png", seal = kPictures + "lib_seal.png";
     EXPECT_TRUE(ShowsDemoPicture(Shot(690), book, 560, 262));
     EXPECT_FALSE(ShowsDemoPicture(Shot(690), seal, 554, 262));
-    // The book is taken at the click; the seal has faded in three seconds later.
+    // The book is taken at the click, and its prompt opens at once.
     EXPECT_EQ(TraceFrame("sound find_object"), 700) << output;
-    EXPECT_FALSE(ShowsDemoPicture(Shot(860), book, 560, 262));
-    EXPECT_TRUE(ShowsDemoPicture(Shot(860), seal, 554, 262));
+    const int prompted = TraceFrame("dialog promt_dialog");
+    EXPECT_GE(prompted, 700) << output;
+    EXPECT_LE(prompted, 702) << output;
+    const TTextBox caption(262, 110 + 16, 500, 24), text(262 + 24, 110 + 48, 452, 48);
+    EXPECT_FALSE(ShowsText(Shot(690), caption, {"Behind the book"}));
+    EXPECT_TRUE(ShowsText(Shot(740), caption, {"Behind the book"}));
+    EXPECT_TRUE(ShowsText(Shot(740), text, {"A wax seal was hidden behind the loose book"}));
+    // Its OK closes it; the seal has faded in where the book stood.
+    EXPECT_FALSE(ShowsText(Shot(890), caption, {"Behind the book"}));
+    EXPECT_FALSE(ShowsDemoPicture(Shot(890), book, 560, 262));
+    EXPECT_TRUE(ShowsDemoPicture(Shot(890), seal, 554, 262));
+    // The prompt is remembered as shown for the player's block, the library and its game.
+    int sub = -1, game = -1;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("playing ", 0) == 0)
+            std::istringstream(line.substr(8)) >> sub >> game;
+    const std::string key =
+        "Mira_" + std::to_string(sub) + "_" + std::to_string(game) + "_lib_behind_the_book";
+    std::string saved;
+    for (const auto& entry : fs::recursive_directory_iterator(home / "data"))
+        if (entry.is_regular_file())
+            saved += ReadTextFile(entry.path());
+    EXPECT_NE(saved.find(key), std::string::npos) << key;
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

@@ -6,12 +6,14 @@ of them is on the search list, each shows the player what a room's objects do be
   then plays its flickering flame over and over.
 - A lever on the desk's far end and two shutters beside it that wait for the lever's second state: a click
   on the lever turns it down, and both shutters open as it gets there.
-- A loose book on the shelf, a secret: a click takes it, and the wax seal hidden behind it (an animation)
-  fades in where it lay.
+- A loose book on the wall, a secret: a click takes it, the room's prompt tells of what lay behind it, and
+  the wax seal hidden there (an animation) fades in where it stood.
 
-It owns its pictures, object descriptions and animation files, and adds its own entries to the room's
-layout, the location's object list and the animation list, replacing what an earlier run added (every
-name starts with "lib_").
+It owns its pictures, object descriptions and animation files and the location's prompt file, and adds its
+own entries to the room's layout, the location's object list and the animation list, replacing what an
+earlier run added (every name starts with "lib_"), and names the prompt file in the location's first player
+block (tools/twinsgen/twinsgen.py copies that block for the second player; variantgen gives the library's
+game the trigger that shows the prompt).
 
 Run from the project root after tools/variantgen/variantgen.py: tools/variantgen/library_objects.py
 """
@@ -241,7 +243,27 @@ def write_layout():
     write(path, re.sub(r'<objects size="\d+">', '<objects size="{}">'.format(count), text, count=1))
 
 
+# The prompt shown as the book is taken: its token (the trigger's), caption, text and top left corner.
+PROMPT = ("lib_behind_the_book", "Behind the book", "A wax seal was hidden behind the loose book.", (262, 110))
+PROMPT_FILE = "Data/Maps/Demo/promts.xml"
+
+
+def write_prompts():
+    token, caption, text, (x, y) = PROMPT
+    write(os.path.join("data", PROMPT_FILE),
+          '<?xml version="1.0" encoding="utf-8"?>\n<Promts size="1">\n    <promt><token>{}</token><caption>{}'
+          '</caption><text>{}</text><position><x>{}</x><y>{}</y></position></promt>\n</Promts>\n'.format(
+              token, caption, text, x, y))
+    # The player block's prompt file follows its map, in the order the block is read.
+    path = os.path.join(DEMO, "main.xml")
+    line = "            <Promts>{}</Promts>\n".format(PROMPT_FILE)
+    text = read(path).replace(line, "")
+    at = text.index("\n", text.index("</global_map>")) + 1
+    write(path, text[:at] + line + text[at:])
+
+
 def main():
+    write_prompts()
     write_pictures()
     write_animations()
     write_objects()

@@ -313,6 +313,8 @@ ROOMS = [
          finds=["pear#1", "jar#1"]),
     dict(key="coincidence", sub=22, type=3, caption="The library", room=study,
          desc="A globe, a quill and an inkpot belong in the library: find them.",
+         # Taking the loose book that tools/variantgen/library_objects.py adds shows the prompt it writes.
+         params=["promts:find#lib_book%lib_behind_the_book"],
          fields=[((0, 0, 1024, 768), [
              ("globe", "globe", disc((50, 100, 190, 255), (150, 200, 240, 255)), (52, 52), (200, 340), {}),
              ("quill", "quill", leaf((240, 240, 230, 255), (160, 160, 150, 255)), (64, 28), (480, 370), {}),
