@@ -162,7 +162,8 @@ def animated(sprite, animation):
                 picture(sprite), animation)
 
 
-WAIT_FOR_LEVER = "            <event>ITERATE_OBJECT</event>\n            <event_parameters>lib_lever|1</event_parameters>\n"
+WAIT_FOR_LEVER = ("            <event>ITERATE_OBJECT</event>\n"
+                  "            <event_parameters>lib_lever|1</event_parameters>\n")
 
 # Each object: its name, its description's body, its place, its kind (0 a picture at its top left corner, 1
 # an animation at its hot spot) and the end of its layout row.
@@ -234,7 +235,8 @@ def write_objects():
 def write_layout():
     path = os.path.join(ROOT, "coincidence.xml")
     text = "".join(line for line in read(path).splitlines(True) if "<name>lib_" not in line)
-    rows = "".join("                <object><name>{}</name><position><x>{}</x><y>{}</y></position><rotation>0</rotation>"
+    rows = "".join("                <object><name>{}</name><position><x>{}</x><y>{}</y></position>"
+                   "<rotation>0</rotation>"
                    "<hide>0</hide><type>{}</type>{}</object>\n".format(name, at[0], at[1], kind, extra)
                    for name, body, at, kind, extra in OBJECTS_PLACED)
     at = text.index("            </objects>")
