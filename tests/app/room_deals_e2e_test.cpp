@@ -30,8 +30,8 @@ struct TBox {
     int left, top, width, height;
 };
 constexpr TBox kBoard{312, 184, 320, 320};
-// The top left corner of the chip the copy adds to the library (52 by 52 about 880, 200).
-constexpr int kChipLeft = 854, kChipTop = 174;
+// The top left corner of the chip the copy adds to the library (52 by 52 about 380, 200, on the bare wall).
+constexpr int kChipLeft = 354, kChipTop = 174;
 
 // A step of the chip's animation, "m3_green_gone": the green chip's row on the chips' page, its columns 2
 // to 4 the three steps of its shrinking away.
@@ -102,9 +102,15 @@ protected:
         ASSERT_TRUE(ReplaceInFile(data / "Maps/Demo/Objects.xml", "</Objects>",
                                   "    <Object>" + file + "</Object>\n</Objects>"));
         const fs::path layout = data / "Maps/Demo/Variants/coincidence.xml";
-        ASSERT_TRUE(ReplaceInFile(layout, "<objects size=\"3\">", "<objects size=\"4\">"));
+        const std::string text = ReadTextFile(layout);
+        size_t placed = 0;
+        for (size_t at = text.find("<object><name>"); at != std::string::npos;
+             at = text.find("<object><name>", at + 1))
+            ++placed;
+        ASSERT_TRUE(ReplaceInFile(layout, "<objects size=\"" + std::to_string(placed) + "\">",
+                                  "<objects size=\"" + std::to_string(placed + 1) + "\">"));
         ASSERT_TRUE(ReplaceInFile(layout, "</objects>",
-                                  "    <object><name>lib_looping_chip</name><position><x>880</x><y>200</y>"
+                                  "    <object><name>lib_looping_chip</name><position><x>380</x><y>200</y>"
                                   "</position><rotation>0</rotation><hide>0</hide><type>1</type></object>\n"
                                   "            </objects>"));
     }

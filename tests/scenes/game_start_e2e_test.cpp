@@ -1,4 +1,4 @@
-// The real program on a copy of the demo data whose player block names a prompt file and whose attic
+// The real program on a copy of the demo data whose prompt file holds a prompt of its own and whose attic
 // prompts on its first find: the started room takes the player's prompt texts, so finding the apple opens
 // the prompt window with that text over the room, and the prompt is remembered as shown for its owner.
 #include "fixtures/game_run.h"
@@ -28,9 +28,9 @@ TEST_F(GameStartRun, TheRoomShowsThePlayersPromptWhenItsTriggerFires) {
         << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Promts size=\"1\"><promt><token>first_find</token>"
            "<caption>Well found</caption><text>Four more to go.</text>"
            "<position><x>262</x><y>200</y></position></promt></Promts>\n";
+    // The demo's player blocks name that prompt file already (the library prompts from it).
     const fs::path location = data / "Maps/Demo/main.xml";
-    ASSERT_TRUE(ReplaceInFile(location, "</global_map>",
-                              "</global_map>\n<Promts>Data/Maps/Demo/promts.xml</Promts>"));
+    ASSERT_NE(ReadTextFile(location).find("<Promts>Data/Maps/Demo/promts.xml</Promts>"), std::string::npos);
     // The attic's hidden-object game: the one whose finds list the apple.
     ASSERT_TRUE(ReplaceInFile(
         location, "<game_params size=\"5\"><action>finds:apple#1",

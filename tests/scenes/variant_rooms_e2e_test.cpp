@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -75,12 +75,29 @@ struct TRoom {
     int spotX = 0, spotY = 0;             // the middle of its map spot
 };
 
-// A room as the program's data lays it out: its fields, its objects (their types from their descriptions,
-// their places from the layout plus half their picture's size) and its spot on the location map.
+// The types on the search list of the room's game ("finds:" of its parameters in the location file).
+std::vector<std::string> SearchList(const std::string& file) {
+    const std::string location = ReadText(DataFolder() / "Data/Maps/Demo/main.xml");
+    const size_t game = location.find("<path>Data/Maps/Demo/Variants/" + file + ".xml</path>");
+    const size_t finds = game == std::string::npos ? game : location.find("<action>finds:", game);
+    std::vector<std::string> types;
+    if (finds == std::string::npos)
+        return types;
+    const size_t from = finds + std::string("<action>finds:").size();
+    std::istringstream list(location.substr(from, location.find('<', from) - from));
+    for (std::string entry; std::getline(list, entry, '|');)
+        types.push_back(entry.substr(0, entry.find('#')));
+    return types;
+}
+
+// A room as the program's data lays it out: its fields, the objects a player looks for in it (those of the
+// search list and the things to carry; their types from their descriptions, their places from the layout
+// plus half their picture's size) and its spot on the location map.
 TRoom ReadRoom(const std::string& file, int sub) {
     TRoom room;
     room.file = file;
     room.sub = sub;
+    const std::vector<std::string> searched = SearchList(file);
     const std::string layout = ReadText(DataFolder() / "Data/Maps/Demo/Variants" / (file + ".xml"));
     std::istringstream fields(layout);
     const std::regex fieldRect("<rect><left>(-?\\d+)</left><top>(-?\\d+)</top>");
@@ -99,6 +116,9 @@ TRoom ReadRoom(const std::string& file, int sub) {
             PngSize(DataFolder() / Element(description, "sprite"), &w, &h);
             TPlaced object;
             object.type = Element(description, "type");
+            if (std::find(searched.begin(), searched.end(), object.type) == searched.end() &&
+                Element(description, "mode") != "ToInventory")
+                continue;
             object.field = static_cast<int>(room.fields.size()) - 1;
             object.x = std::stoi((*it)[2]) + w / 2;
             object.y = std::stoi((*it)[3]) + h / 2;

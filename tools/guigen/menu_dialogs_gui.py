@@ -89,8 +89,11 @@ def page(kind):
     return pixel
 
 
-def text(name, x, y, width, default="", align=0, height=20, ident=None):
+def text(name, x, y, width, default="", align=0, height=20, ident=None, reveal_after=None):
     shown = "<default_text>{}</default_text>".format(default) if default else ""
+    # A text with the reveal effect shows only once its delay (in seconds) after the layout opens is over.
+    if reveal_after is not None:
+        shown += "<effect_on>1</effect_on><start_fx_time>{}</start_fx_time>".format(reveal_after)
     return ("        <ctrl><name>{}</name>{}<type>Text</type><pos x=\"{}\" y=\"{}\"/><width>{}</width>"
             "<height>{}</height><font_name>fnt_main</font_name><align>{}</align>{}</ctrl>\n").format(
                 name, "<id>{}</id>".format(ident) if ident else "", x, y, width, height, align, shown)
@@ -164,7 +167,8 @@ def write_layouts():
                  button("button_authors", 440, 358, "Help"),
                  button("button_ok", 150, 420, "OK", ident=1),
                  button("button_cancel", 340, 420, "Cancel", ident=2)]
-    records = [text("title", 0, 16, PANEL_W, "Best players", align=2)]
+    # The best players' title comes a moment after the table.
+    records = [text("title", 0, 16, PANEL_W, "Best players", align=2, reveal_after=1)]
     columns = [("num", 30, 50, "Place"), ("name", 90, 150, "Name"), ("rank", 250, 120, "Rank"),
                ("score", 380, 90, "Score"), ("left_time", 480, 100, "Time")]
     for name, x, width, caption in columns:

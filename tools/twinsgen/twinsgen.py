@@ -130,6 +130,8 @@ NO_AT = (244, 68)
 OK_AT = (172, 68)
 # How long after the kite is found the lessons of the mouse begin.
 LESSONS_AFTER = 3
+# The kite's balloon, the first thing the tutorial asks Theo to do, writes its words in the bold font.
+KITE_FONT = "fnt_list_linked"
 # Buttons that stay usable while the balloon is up: its own answers and the two player buttons, so that a
 # player may leave the desk without answering.
 BALLOON_ALLOWED = ("button_yes", "button_no", "ButtonPlayer1", "ButtonPlayer2")
@@ -155,7 +157,7 @@ def balloon(x, y):
     return (24, 60, 48, 255)
 
 
-def hint(text, answers, hide_on_press_outside=False):
+def hint(text, answers, hide_on_press_outside=False, font=None):
     buttons = "".join(
         "                        <{0}_button>1</{0}_button>\n"
         "                        <{0}_button_pos><x>{1}</x><y>{2}</y></{0}_button_pos>\n".format(name, at[0], at[1])
@@ -167,10 +169,11 @@ def hint(text, answers, hide_on_press_outside=False):
             "                        <text>{}</text>\n"
             "                        <text_local_pos><x>24</x><y>24</y></text_local_pos>\n"
             "                        <text_width>352</text_width>\n"
-            "                        <text_height>24</text_height>\n{}{}"
+            "                        <text_height>24</text_height>\n{}{}{}"
             "                        <allow_disabled size=\"{}\">{}</allow_disabled>\n"
             "                    </hint_desc>\n").format(
-                BALLOON_AT[0], BALLOON_AT[1], text, buttons,
+                BALLOON_AT[0], BALLOON_AT[1], text,
+                "                        <font>{}</font>\n".format(font) if font else "", buttons,
                 "                        <hiding_policy>1</hiding_policy>\n" if hide_on_press_outside else "",
                 len(BALLOON_ALLOWED), allowed)
 
@@ -188,7 +191,7 @@ def tutorial_script():
             "                <step>\n                    <type_action>ET_TIME_MOD</type_action>\n"
             "                    <close_type>FIND_OBJ</close_type>\n"
             "                    <param2>twins_kite</param2>\n" +
-            hint("twins_tut_kite", ()) + "                </step>\n"
+            hint("twins_tut_kite", (), font=KITE_FONT) + "                </step>\n"
             "                <step>\n                    <type_action>ET_TIME</type_action>\n"
             "                    <close_type>ET_ON_SCREEN_CLICK</close_type>\n"
             "                    <param1>{}</param1>\n".format(LESSONS_AFTER) +

@@ -313,10 +313,14 @@ ROOMS = [
          finds=["pear#1", "jar#1"]),
     dict(key="coincidence", sub=22, type=3, caption="The library", room=study,
          desc="A globe, a quill and an inkpot belong in the library: find them.",
+         # Taking the loose book that tools/variantgen/library_objects.py adds shows the prompt it writes.
+         params=["promts:find#lib_book%lib_behind_the_book"],
          fields=[((0, 0, 1024, 768), [
              ("globe", "globe", disc((50, 100, 190, 255), (150, 200, 240, 255)), (52, 52), (200, 340), {}),
              ("quill", "quill", leaf((240, 240, 230, 255), (160, 160, 150, 255)), (64, 28), (480, 370), {}),
-             ("inkpot", "inkpot", block((30, 30, 40, 255), (90, 90, 110, 255)), (36, 36), (700, 460), {}),
+             # The inkpot shines while the pointer rests on it, with a sound as the pointer comes onto it.
+             ("inkpot", "inkpot", block((30, 30, 40, 255), (90, 90, 110, 255)), (36, 36), (700, 460),
+              {"over": block((40, 60, 120, 255), (170, 190, 240, 255))}),
          ])],
          finds=["globe#1", "quill#1", "inkpot#1"]),
     dict(key="lantern", sub=23, type=6, caption="The cellar", room=cellar,
@@ -624,6 +628,10 @@ def object_file(room, name, type_, size, extras):
     state = "            <sprite>{}</sprite>\n".format(picture)
     if extras.get("mode"):
         state += "            <mode>{}</mode>\n            <sound_fx>pick_up</sound_fx>\n".format(extras["mode"])
+    if extras.get("over"):
+        state += ("            <over_sprite>{}/Pictures/{}_over.png</over_sprite>\n"
+                  "            <over_sprite_sound>{}_over</over_sprite_sound>\n").format(
+                      DATA_ROOT, picture_name(room, name, extras), object_name(room, name))
     more = ""
     # In the order of the description's schema.
     if extras.get("silhouette"):
@@ -739,6 +747,17 @@ def update_resources():
             look, i * SPOT, SPOT, SPOT) for i, look in enumerate(looks)])
 
 
+def update_sounds():
+    """The hover sounds of the objects that have one: the click's sound, in the sound effects' group."""
+    path = os.path.join(DATA, "Scripts", "Sounds", "SettingsSounds.xml")
+    drop_lines(path, "<Name>var_")
+    for room in ROOMS:
+        for name, type_, draw, size, at, extras in objects(room):
+            if extras.get("over"):
+                add_line_once(path, "    <Item><Name>{}_over</Name><Value>Data/Sounds/click.wav</Value>"
+                              "<Group>1</Group></Item>\n".format(object_name(room, name)), "</Settings>")
+
+
 def update_play_screen():
     # The right menu holds the coincidence room's description, shown at the top of the screen (the scene's
     # start hides it in every other room), and the way back to the location map from a room whose game is
@@ -770,6 +789,9 @@ def main():
                 if extras.get("silhouette"):
                     write_png(os.path.join(PICTURES, picture + "_silhouette.png"), w, h + SILHOUETTE_TOP,
                               silhouette_of(draw, w, h))
+                if extras.get("over"):
+                    write_png(os.path.join(PICTURES, picture + "_over.png"), w, h,
+                              lambda x, y, d=extras["over"]: d(x, y, w, h))
             write(os.path.join(OBJECTS, object_name(room, name) + ".xml"), object_file(room, name, type_, (w, h),
                                                                                       extras))
         write(os.path.join(ROOT, room["key"] + ".xml"), layout(room))
@@ -782,6 +804,7 @@ def main():
     update_objects_list()
     update_localization()
     update_resources()
+    update_sounds()
     update_main()
     update_map()
     update_play_screen()
