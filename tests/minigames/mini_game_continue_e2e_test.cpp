@@ -9,9 +9,8 @@
 // game's first trace line after the restart reads as its last before leaving. The kinds whose saved state
 // keeps no progress come back as they opened instead: the picture after the restart is the opening one, not
 // the one the move left, and the first trace line reads as the first.
-#include "fixtures/followed_run.h"
+#include "fixtures/play_to_the_game.h"
 #include "fixtures/screenshot_file.h"
-#include "fixtures/worked_moves.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 using TPoint = std::pair<int, int>;
 
-const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
 // Play and Continue from the main menu of a program started again.
 const char* const kContinue = "470 click 512 322\n490 click 387 471\n";
 // The play screen's menu button and the in-game menu's button back to the main menu.
@@ -46,83 +44,6 @@ const TPoint kRest = {1016, 8};
 constexpr int kFirstMove = 45;
 // The frames a game is given after its last move before its picture is taken (its pieces come to rest).
 constexpr int kSettle = 60;
-
-// A room of the demo: its number, where its spot on the location map is clicked, and the run of the
-// play-through that plays the room from its first game; or, where that run comes to the room only after a
-// match-3 level, the room's segment of it, which a new player plays from the location map.
-struct TRoom {
-    int subLocation;
-    TPoint at;
-    const char* run;
-    const char* segment = nullptr;
-};
-const TRoom kPuzzles = {31, {219, 364}, "puzzle_room"};
-const TRoom kMorePuzzles = {41, {657, 606}, "group_level_and_more_puzzles", "more_puzzles"};
-const TRoom kDiscs = {42, {803, 364}, "pairs_room_to_discs_room"};
-const TRoom kSwaps = {43, {949, 364}, "swaps_room"};
-const TRoom kStudy = {14, {73, 96}, "new_player"};
-const TRoom kWordRoom = {44, {73, 364}, "two_gardens_and_word_room"};
-const TRoom kPairsRoom = {46, {657, 364}, "pairs_room_to_discs_room"};
-// The frame a new player's spot click lands on the location map (after kOntoTheMap).
-constexpr long kSpotClick = 560;
-
-// An input line of a play-through run (demo.play) at its frame counted from the run's start, or a move the
-// play works out from the running game's board ("slide16", "fifteen16", "swap9", "boiler"), after which the
-// lines count from the game's win.
-struct TPlayLine {
-    long frame;
-    std::string line;
-    std::string worked;
-};
-// The lines of a run of the play-through, or of one segment of it (its frames then counted from the
-// segment's start, moved on by `offset`), as far as the first match-3 move (which the play works out from
-// a board no mini-game shows); `live` tells that there is such a move after them. The play's picture reads
-// are left out: they take a picture and change nothing.
-struct TRunLines {
-    std::vector<TPlayLine> lines;
-    bool live = false;
-};
-TRunLines RunLines(const std::string& run, const std::string& segment = "", long offset = 0) {
-    TRunLines found;
-    std::ifstream in(QEL_PLAY_FILE);
-    bool inRun = false, inSegment = false;
-    long segmentStart = 0, total = 0;
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream words(line);
-        std::string first;
-        if (!(words >> first) || first[0] == '#')
-            continue;
-        if (first == "run") {
-            std::string name;
-            words >> name;
-            if (inRun)
-                break;
-            inRun = name == run;
-        } else if (inRun && first == "segment") {
-            std::string name;
-            long frames = 0;
-            words >> name >> frames;
-            inSegment = segment.empty() || name == segment;
-            segmentStart = segment.empty() ? total : offset;
-            total += frames;
-        } else if (inSegment && std::isdigit(static_cast<unsigned char>(first[0]))) {
-            std::string verb, rest;
-            words >> verb;
-            std::getline(words, rest);
-            const long frame = segmentStart + std::atol(first.c_str());
-            for (const char* match3 : {"swap3", "group3", "play3", "redeal3"})
-                if (verb == match3) {
-                    found.live = true;
-                    return found;
-                }
-            if (verb == "slide16" || verb == "fifteen16" || verb == "swap9" || verb == "boiler")
-                found.lines.push_back({frame, "", verb});
-            else if (verb != "read")
-                found.lines.push_back({frame, verb + rest, ""});
-        }
-    }
-    return found;
-}
 
 // A rectangle of the screen: left, top, right, bottom.
 struct TRegion {
@@ -138,7 +59,7 @@ const TRegion kPlayArea = {0, 0, 1024, 640};
 // part of the screen that holds the rest.
 struct TContinuedGame {
     const char* name;
-    TRoom room;
+    TPlayRoom room;
     int game;
     const char* kind;
     std::string moves;
@@ -366,84 +287,9 @@ double Differing(const TScreenshot& a, const TScreenshot& b, const TRegion& regi
     return points == 0 ? 1.0 : static_cast<double>(differing) / points;
 }
 
-class MiniGameContinueRun : public WorkedMovesRunTest, public ::testing::WithParamInterface<TContinuedGame> {
+class MiniGameContinueRun : public PlayToTheGameRunTest,
+                            public ::testing::WithParamInterface<TContinuedGame> {
 protected:
-    // Plays to the game on the demo's own data, up to the frame it starts ("playing" in the trace): a room's
-    // first game from the location map, with a new player; a later one as the play-through reaches it, on
-    // the start of the room's run (or from the location map, with a new player, for a room's segment), each
-    // of the play's lines at its own frame, each worked-out move played as the play-through plays it, until
-    // the game starts.
-    void PlayToTheGame(const TContinuedGame& game, const std::string& playing) {
-        if (game.game == 0) {
-            ASSERT_TRUE(Start(std::string(kOntoTheMap) + Click(kSpotClick, game.room.at))) << output;
-            return;
-        }
-        const std::string run = game.room.run;
-        TRunLines play;
-        if (game.room.segment != nullptr) {
-            play = RunLines(run, game.room.segment, kSpotClick);
-        } else {
-            // The first run of the play starts on no player folder; the others on the one the run before
-            // left.
-            const fs::path start = fs::path(QEL_PLAY_STARTS_DIR) / run;
-            if (fs::is_directory(start))
-                fs::copy(start, home / "data",
-                         fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-            play = RunLines(run);
-        }
-        ASSERT_FALSE(play.lines.empty()) << "no lines of the run " << run << " in " << QEL_PLAY_FILE;
-        ASSERT_TRUE(Start(game.room.segment != nullptr ? kOntoTheMap : "")) << output;
-        long at = Look();
-        // How many frames the program runs behind the play's own count since the last worked-out move.
-        long shift = 0;
-        for (size_t i = 0; TraceFrame(playing) == -1;) {
-            ASSERT_NE(at, -1) << output;
-            ASSERT_LT(i, play.lines.size()) << (play.live ? "the game lies beyond a match-3 move"
-                                                          : "the run's lines end before the game starts")
-                                            << "\n"
-                                            << output;
-            const TPlayLine& next = play.lines[i];
-            const long frame = next.frame + shift;
-            ASSERT_GT(frame, at) << "the program stands past the line's frame: " << next.line;
-            if (frame - 1 > at) {
-                // On to the frame before the next line, unless the game starts first.
-                ASSERT_EQ(Send("+" + std::to_string(frame - 1 - at) + " wait " + playing + "\n"), at)
-                    << output;
-                at = Look();
-                continue;
-            }
-            if (!next.worked.empty()) {
-                // The move worked out from the board of the game being played, which started with the last
-                // "playing" line; the lines after it count from the win.
-                ASSERT_EQ(WaitForFrame(frame), frame) << output;
-                const long since = LastPlayingFrame();
-                if (next.worked == "slide16" || next.worked == "fifteen16") {
-                    ASSERT_NO_FATAL_FAILURE(
-                        SlideHome(run, next.worked == "slide16" ? "puzzle 0" : "fifteen 1", frame, since));
-                } else if (next.worked == "swap9") {
-                    ASSERT_NO_FATAL_FAILURE(SwapHome(run, frame, since));
-                } else {
-                    ASSERT_NO_FATAL_FAILURE(FillTheBoiler(run, frame, since));
-                }
-                at = Look();
-                shift = at - next.frame;
-                ++i;
-                continue;
-            }
-            std::string lines;
-            for (; i < play.lines.size() && play.lines[i].frame + shift == frame &&
-                   play.lines[i].worked.empty();
-                 ++i)
-                lines += "+1 " + play.lines[i].line + "\n";
-            ASSERT_EQ(Send(lines), at) << output;
-            at = Look();
-        }
-    }
-    // The frame of the last "playing" line of the trace so far; 0 when there is none.
-    long LastPlayingFrame() const {
-        const auto lines = Lines("playing ");
-        return lines.empty() ? 0 : lines.back().first;
-    }
     // The picture a "shot" line of the script saved, the n-th of the run (from 0).
     TScreenshot ScriptShot(int n) {
         const auto shots = Lines("shot ");
@@ -476,7 +322,7 @@ protected:
     void PlayLeaveAndContinue(const TContinuedGame& game, TPlayed* result) {
         const std::string playing = "playing " + std::to_string(game.room.subLocation) + " " +
                                     std::to_string(game.game) + " player 0";
-        ASSERT_NO_FATAL_FAILURE(PlayToTheGame(game, playing));
+        ASSERT_NO_FATAL_FAILURE(PlayToTheGame(game.room, game.game, playing));
         const long started = WaitForLine(playing, 0, 1000);
         ASSERT_NE(started, -1) << output;
         const int moved = kFirstMove + LastFrame(game.moves) + kSettle;
