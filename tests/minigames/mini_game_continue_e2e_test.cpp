@@ -315,7 +315,21 @@ protected:
     struct TPlayed {
         TScreenshot before, after, restored;
         std::vector<std::string> played, continued;
+        // The game's trace line as its opening picture was taken, and as the picture after the restart was:
+        // a game that starts right after the room's game before it prints a line in its first frame, before
+        // its first update, which a game brought back from a saved game does not.
+        std::string opened, reopened;
     };
+    // The game's last trace line (as GameLines gives it) at or before the frame of the run's first picture.
+    std::string LineAtFirstPicture(const TContinuedGame& game) const {
+        const auto shots = Lines("shot ");
+        std::string last;
+        for (const auto& [frame, text] :
+             Lines(std::string(game.kind) + " " + std::to_string(game.game) + " "))
+            if (!shots.empty() && frame <= shots.front().first)
+                last = Kept(game, WithoutHint(text));
+        return last;
+    }
     // Onto the game, the moves made, the room left for the main menu (which saves the game),
     // the program started again and Continue pressed: the game's pictures before and after the moves and
     // after the restart, and its trace lines before it was left and after it came back.
@@ -341,6 +355,7 @@ protected:
             if (frame <= left)
                 result->played.push_back(Kept(game, WithoutHint(text)));
         ASSERT_FALSE(result->played.empty()) << "the game shows in the trace\n" << output;
+        result->opened = LineAtFirstPicture(game);
 
         // Started again: Continue brings the room back with the game.
         ASSERT_TRUE(Start(kContinue)) << output;
@@ -352,6 +367,7 @@ protected:
         ASSERT_EQ(Finish(), 0) << output;
         result->restored = ScriptShot(0);
         result->continued = GameLines(game, static_cast<int>(back));
+        result->reopened = LineAtFirstPicture(game);
         ASSERT_FALSE(result->continued.empty()) << output;
     }
 };
@@ -396,7 +412,7 @@ TEST_P(MiniGameStartOverRun, ComesBackAsItOpened) {
     PlayLeaveAndContinue(game, &run);
     if (HasFatalFailure())
         return;
-    EXPECT_EQ(run.continued.front(), run.played.front()) << "the game starts over from its description";
+    EXPECT_EQ(run.reopened, run.opened) << "the game starts over from its description\n" << output;
 
     const TRegion& kept = game.kept;
     const double moveShows = Differing(run.before, run.after, kept);
