@@ -76,8 +76,9 @@ protected:
             "QEL_FIXED_STEP_MS=20 QEL_RANDOM_SEED=1020 QEL_DRAW_KEPT_ONLY=1 "
             "QEL_SHUTDOWN_REPORT=1 XDG_DATA_HOME='" +
             (home / "data").string() + "' XDG_RUNTIME_DIR='" + (home / "run").string() +
-            "' QEL_SCREENSHOT_DIR='" + (home / "shots").string() + "' " + GameCountersEnvironment() +
-            extraEnvironment + " '" + program.string() + "' > '" + (home / "stdout.txt").string() + "' 2>&1";
+            "' QEL_SCREENSHOT_DIR='" + (home / "shots").string() + "' " +
+            GameCountersEnvironment(program != QEL_GAME_PROGRAM) + extraEnvironment + " '" +
+            program.string() + "' > '" + (home / "stdout.txt").string() + "' 2>&1";
         const int status = std::system(command.c_str());
         output = ReadTextFile(home / "stdout.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -1,9 +1,9 @@
-// The reset buttons of the mini-games in the running program. A new player goes from the location map into
-// the room that holds the game (a copy of the demo whose room spot starts at it), moves a part of it, and
-// presses the game's reset button: the part goes back where it started. The picture after the reset is the
+// The reset buttons of the mini-games in the running program. The player plays to the game on the demo's own
+// data as the play-through gets there (fixtures/play_to_the_game.h), moves a part of it, and presses the
+// game's reset button: the part goes back where it started. The picture after the reset is the
 // one the game opened with (within the JPEG's noise), not the one the move left, and the game's trace line
 // reads as its first again.
-#include "fixtures/followed_run.h"
+#include "fixtures/play_to_the_game.h"
 #include "fixtures/region_likeness.h"
 #include "fixtures/screenshot_file.h"
 
@@ -25,7 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using TPoint = std::pair<int, int>;
 
-const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
 // Where the pointer rests while a picture is taken: the screen's top right corner, over no game.
 const TPoint kRest = {1016, 8};
 // The frame after a game's start from which its moves are made: the room has faded in and the game's
@@ -45,14 +44,11 @@ std::string Line(int frame, const std::string& verb, TPoint at) {
            std::to_string(at.second) + "\n";
 }
 
-// A game with a reset button: its room's spot (the line in the location map file and where it is clicked),
-// its place in the room's chain, the word its trace lines start with, the move (script lines whose frames
-// count from the read that sends them) and the reset button's middle.
+// A game with a reset button: its room, its place in the room's chain, the word its trace lines start with,
+// the move (script lines whose frames count from the read that sends them) and the reset button's middle.
 struct TResetGame {
     const char* name;
-    const char* spot;
-    int subLocation;
-    TPoint at;
+    TPlayRoom room;
     int game;
     const char* kind;
     std::string move;
@@ -75,25 +71,13 @@ std::vector<TResetGame> Games() {
         carry += Line(2 + i, "move", {232, 324 + 8 * i});
     carry += Line(13, "up", {232, 404});
     return {
-        {"Maze", "MorePuzzles", 41, {657, 606}, 5, "maze", turn, {204, 160}},
-        {"ToolTable", "Swaps", 43, {949, 364}, 6, "table", carry, {752, 254}},
+        {"Maze", kMorePuzzles, 5, "maze", turn, {204, 160}},
+        {"ToolTable", kSwaps, 6, "table", carry, {752, 254}},
     };
 }
 
-class MiniGameResetRun : public FollowedRunTest, public ::testing::WithParamInterface<TResetGame> {
+class MiniGameResetRun : public PlayToTheGameRunTest, public ::testing::WithParamInterface<TResetGame> {
 protected:
-    // Makes the copy's room spot start at the game.
-    void StartRoomAt(const TResetGame& game) {
-        const fs::path maps = UseProgramCopy() / "Scripts/Game/Maps.xml";
-        std::ifstream in(maps, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const std::string line = "<sub><name>" + std::string(game.spot) + "</name><sub_location>" +
-                                 std::to_string(game.subLocation) + "</sub_location><start_game>";
-        const size_t at = text.find(line + "0</start_game>");
-        ASSERT_NE(at, std::string::npos) << line;
-        text.replace(at + line.size(), 1, std::to_string(game.game));
-        std::ofstream(maps, std::ios::binary) << text;
-    }
     // The pointer put to rest and, a few frames later, the picture.
     TScreenshot Picture() {
         EXPECT_NE(Send(Line(0, "move", kRest) + "+6 wait\n"), -1) << output;
@@ -111,12 +95,9 @@ protected:
 
 TEST_P(MiniGameResetRun, TheResetButtonPutsTheMovedPartBack) {
     const TResetGame& game = GetParam();
-    StartRoomAt(game);
-    ASSERT_TRUE(Start(std::string(kOntoTheMap) + "560 click " + std::to_string(game.at.first) + " " +
-                      std::to_string(game.at.second) + "\n"))
-        << output;
     const std::string playing =
-        "playing " + std::to_string(game.subLocation) + " " + std::to_string(game.game) + " player 0";
+        "playing " + std::to_string(game.room.subLocation) + " " + std::to_string(game.game) + " player 0";
+    ASSERT_NO_FATAL_FAILURE(PlayToTheGame(game.room, game.game, playing));
     ASSERT_NE(WaitForLine(playing, 0, 1000), -1) << output;
     ASSERT_NE(Send("+" + std::to_string(kFirstMove - 8) + " wait\n"), -1) << output;
     const TScreenshot opening = Picture();

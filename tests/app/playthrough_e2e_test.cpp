@@ -53,15 +53,14 @@
 // game. Match-3 levels deal their boards at random, so their moves are read from the running game.
 #include "app/playthrough/player_folder_state.h"
 #include "engine/image_codec.h"
-#include "fixtures/fifteen_solver.h"
 #include "fixtures/followed_run.h"
 #include "fixtures/match3_moves.h"
 #include "fixtures/play_text.h"
+#include "fixtures/worked_moves.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -261,7 +260,7 @@ std::vector<std::string> PlayRunNames() {
     return names;
 }
 
-class DemoPlayThrough : public FollowedRunTest, public ::testing::WithParamInterface<std::string> {
+class DemoPlayThrough : public WorkedMovesRunTest, public ::testing::WithParamInterface<std::string> {
 protected:
     // Each "read" of the run's play checked on its picture: the n-th "shot frame<N>.jpg" the run names is the
     // n-th read's. `windows` holds each segment's frames in the program.
@@ -529,109 +528,6 @@ protected:
             const long taken = Send(clicks);
             ASSERT_NE(taken, -1) << output;
             after = taken + length + 2;
-        }
-    }
-
-    // The frame of the game's first "<game> solved" trace line of frame `since` or later; -1 when there is
-    // none.
-    long SolvedFrame(const std::string& game, long since) const {
-        std::istringstream lines(output);
-        const std::string prefix = game + " solved (frame ";
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind(prefix, 0) == 0 && std::atol(line.c_str() + prefix.size()) >= since)
-                return std::atol(line.c_str() + prefix.size());
-        return -1;
-    }
-
-    // Waits until the game is solved at frame `since` or later, for at most `frames` frames after `from`.
-    void WaitForWin(const std::string& name, const std::string& game, long since, long from, long frames) {
-        for (long now = Probe(); SolvedFrame(game, since) == -1; now = Probe()) {
-            ASSERT_TRUE(now >= 0 && now < from + frames) << name << ": " << game << " not won\n" << output;
-        }
-    }
-
-    // The tiles of the game's board the trace shows ("<game> <the tile in each slot> hint <h>") once it
-    // shows `count` of them, from frame `after` on; the board counts from `since`.
-    void ReadTiles(const std::string& name, const std::string& game, size_t count, long after, long since,
-                   std::vector<int>* tiles) {
-        for (long now = Probe(); tiles->size() != count; now = Probe()) {
-            ASSERT_TRUE(now >= 0 && now < after + 1500) << name << ": no tiles\n" << output;
-            tiles->clear();
-            const std::string line = LastLineBeforeRead(game + " ", since);
-            std::istringstream words(line.substr(std::min(line.size(), game.size() + 1)));
-            for (std::string word; words >> word && word != "hint";)
-                tiles->push_back(std::atoi(word.c_str()));
-        }
-    }
-
-    // Sliding tiles slid home, a slide every 6 frames, from the board the trace shows at frame `after`;
-    // the win counts from `since`. The swaps room's tiles slide only between slots that share a side, the
-    // fifteen's also from the end of a row to the start of the next.
-    void SlideHome(const std::string& name, const std::string& game, long after, long since) {
-        std::vector<int> tiles;
-        ASSERT_NO_FATAL_FAILURE(ReadTiles(name, game, 16, after, since, &tiles));
-        std::array<int, 16> board{};
-        std::copy(tiles.begin(), tiles.end(), board.begin());
-        const std::vector<int> clicks = game == "fifteen 1" ? FifteenClicks(board) : SlidingClicks(board);
-        ASSERT_FALSE(clicks.empty()) << name << ": the tiles cannot be slid home\n" << output;
-        std::string lines;
-        for (size_t k = 0; k < clicks.size(); ++k)
-            lines += "+" + std::to_string(2 + 6 * k) + " click " +
-                     std::to_string(352 + 80 * (clicks[k] % 4) + 40) + " " +
-                     std::to_string(224 + 80 * (clicks[k] / 4) + 40) + "\n";
-        const long taken = Send(lines);
-        ASSERT_NE(taken, -1) << output;
-        WaitForWin(name, game, since, taken, 6 * static_cast<long>(clicks.size()) + 600);
-    }
-
-    // The picture swap put right from the board the trace shows at frame `after`: each slot in turn takes
-    // its own tile, the slot and then the tile's slot clicked 10 frames apart, a swap every 24 frames; the
-    // win counts from `since`.
-    void SwapHome(const std::string& name, long after, long since) {
-        std::vector<int> tiles;
-        ASSERT_NO_FATAL_FAILURE(ReadTiles(name, "swap 2", 9, after, since, &tiles));
-        const auto at = [](int slot) {
-            return " " + std::to_string(362 + 100 * (slot % 3) + 50) + " " +
-                   std::to_string(234 + 100 * (slot / 3) + 50) + "\n";
-        };
-        std::string lines;
-        int frame = 2;
-        for (int slot = 0; slot < 9; ++slot) {
-            const int from = static_cast<int>(std::find(tiles.begin(), tiles.end(), slot) - tiles.begin());
-            ASSERT_LT(from, 9) << name << ": tile " << slot << " is missing\n" << output;
-            if (from == slot)
-                continue;
-            lines += "+" + std::to_string(frame) + " click" + at(slot) + "+" + std::to_string(frame + 10) +
-                     " click" + at(from);
-            std::swap(tiles[static_cast<size_t>(slot)], tiles[static_cast<size_t>(from)]);
-            frame += 24;
-        }
-        const long taken = Send(lines);
-        ASSERT_NE(taken, -1) << output;
-        WaitForWin(name, "swap 2", since, taken, frame + 600);
-    }
-
-    // The boiler asks for an ingredient at random ("boiler 7 asks <k> count <c> carry <state> ..."): each
-    // time nothing is carried (state 0) the one asked for is carried from its shelf (the k-th, 110 apart
-    // from (252, 260)) into the pot, until the boiler is won; the win counts from `since`.
-    void FillTheBoiler(const std::string& name, long after, long since) {
-        for (int carries = 0; SolvedFrame("boiler 7", since) == -1; ++carries) {
-            ASSERT_LT(carries, 12) << name << ": the boiler is not won\n" << output;
-            int asked = -1, count = -1, state = -1;
-            for (long now = Probe(); state != 0; now = Probe()) {
-                ASSERT_TRUE(now >= 0 && now < after + 1500) << name << ": the boiler asks nothing\n"
-                                                            << output;
-                if (SolvedFrame("boiler 7", since) != -1)
-                    return;
-                const std::string line = LastLineBeforeRead("boiler 7 asks ", since);
-                if (now < after || std::sscanf(line.c_str(), "boiler 7 asks %d count %d carry %d", &asked,
-                                               &count, &state) != 3)
-                    state = -1;
-            }
-            const long taken =
-                Send("+2 click 292 " + std::to_string(300 + 110 * asked) + "\n+12 click 662 450\n");
-            ASSERT_NE(taken, -1) << output;
-            after = taken + 40;
         }
     }
 

@@ -1,16 +1,20 @@
 // Every kind of mini-game that keeps its state, continued from a saved game in the running program. For each
-// one a new player goes from the location map into the room that holds it (a copy of the demo whose room
-// spot starts at that game), makes a move or two, and leaves the room through the in-game menu for the main
-// menu, which saves the game. The program is started again on the same player folder and Continue brings
-// the room back. The game's picture after the restart is the one the move left (within the JPEG's noise),
-// not the one it started with, and the game's first trace line after the restart reads as its last before
-// leaving. The kinds whose saved state keeps no progress come back as they opened instead: the picture after
-// the restart is the opening one, not the one the move left, and the first trace line reads as the first.
-#include "fixtures/followed_run.h"
+// one the player plays to the game on the demo's own data: a room's first game opens when a new player goes
+// from the location map into the room; a later one is reached as the demo's play-through reaches it, from
+// the player folder the play-through's run of that room starts on (tests/app/playthrough/starts), with the
+// run's own input lines up to the game's start (tests/app/playthrough/demo.play). The player makes a move
+// or two there and leaves the room through the in-game menu for the main menu, which saves the game. The
+// program is started again on the same player folder and Continue brings the room back. The game's picture
+// after the restart is the one the move left (within the JPEG's noise), not the one it started with, and the
+// game's first trace line after the restart reads as its last before leaving. The kinds whose saved state
+// keeps no progress come back as they opened instead: the picture after the restart is the opening one, not
+// the one the move left, and the first trace line reads as the first.
+#include "fixtures/play_to_the_game.h"
 #include "fixtures/screenshot_file.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 using TPoint = std::pair<int, int>;
 
-const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
 // Play and Continue from the main menu of a program started again.
 const char* const kContinue = "470 click 512 322\n490 click 387 471\n";
 // The play screen's menu button and the in-game menu's button back to the main menu.
@@ -41,20 +44,6 @@ const TPoint kRest = {1016, 8};
 constexpr int kFirstMove = 45;
 // The frames a game is given after its last move before its picture is taken (its pieces come to rest).
 constexpr int kSettle = 60;
-
-// A room of the demo: the spot's line in the location map file and where the spot is clicked.
-struct TRoom {
-    const char* spot;
-    int subLocation;
-    TPoint at;
-};
-const TRoom kPuzzles = {"Puzzles", 31, {219, 364}};
-const TRoom kMorePuzzles = {"MorePuzzles", 41, {657, 606}};
-const TRoom kDiscs = {"Discs", 42, {803, 364}};
-const TRoom kSwaps = {"Swaps", 43, {949, 364}};
-const TRoom kStudy = {"Study", 14, {73, 96}};
-const TRoom kWordRoom = {"The word room", 44, {73, 364}};
-const TRoom kPairsRoom = {"The pairs room", 46, {657, 364}};
 
 // A rectangle of the screen: left, top, right, bottom.
 struct TRegion {
@@ -70,7 +59,7 @@ const TRegion kPlayArea = {0, 0, 1024, 640};
 // part of the screen that holds the rest.
 struct TContinuedGame {
     const char* name;
-    TRoom room;
+    TPlayRoom room;
     int game;
     const char* kind;
     std::string moves;
@@ -298,20 +287,9 @@ double Differing(const TScreenshot& a, const TScreenshot& b, const TRegion& regi
     return points == 0 ? 1.0 : static_cast<double>(differing) / points;
 }
 
-class MiniGameContinueRun : public FollowedRunTest, public ::testing::WithParamInterface<TContinuedGame> {
+class MiniGameContinueRun : public PlayToTheGameRunTest,
+                            public ::testing::WithParamInterface<TContinuedGame> {
 protected:
-    // Makes the copy's room spot start at the game.
-    void StartRoomAt(const TRoom& room, int game) {
-        const fs::path maps = UseProgramCopy() / "Scripts/Game/Maps.xml";
-        std::ifstream in(maps, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const std::string line = "<sub><name>" + std::string(room.spot) + "</name><sub_location>" +
-                                 std::to_string(room.subLocation) + "</sub_location><start_game>";
-        const size_t at = text.find(line + "0</start_game>");
-        ASSERT_NE(at, std::string::npos) << line;
-        text.replace(at + line.size(), 1, std::to_string(game));
-        std::ofstream(maps, std::ios::binary) << text;
-    }
     // The picture a "shot" line of the script saved, the n-th of the run (from 0).
     TScreenshot ScriptShot(int n) {
         const auto shots = Lines("shot ");
@@ -337,16 +315,28 @@ protected:
     struct TPlayed {
         TScreenshot before, after, restored;
         std::vector<std::string> played, continued;
+        // The game's trace line as its opening picture was taken, and as the picture after the restart was:
+        // a game that starts right after the room's game before it prints a line in its first frame, before
+        // its first update, which a game brought back from a saved game does not.
+        std::string opened, reopened;
     };
-    // Into the room from the map, the moves made, the room left for the main menu (which saves the game),
+    // The game's last trace line (as GameLines gives it) at or before the frame of the run's first picture.
+    std::string LineAtFirstPicture(const TContinuedGame& game) const {
+        const auto shots = Lines("shot ");
+        std::string last;
+        for (const auto& [frame, text] :
+             Lines(std::string(game.kind) + " " + std::to_string(game.game) + " "))
+            if (!shots.empty() && frame <= shots.front().first)
+                last = Kept(game, WithoutHint(text));
+        return last;
+    }
+    // Onto the game, the moves made, the room left for the main menu (which saves the game),
     // the program started again and Continue pressed: the game's pictures before and after the moves and
     // after the restart, and its trace lines before it was left and after it came back.
     void PlayLeaveAndContinue(const TContinuedGame& game, TPlayed* result) {
-        StartRoomAt(game.room, game.game);
         const std::string playing = "playing " + std::to_string(game.room.subLocation) + " " +
                                     std::to_string(game.game) + " player 0";
-
-        ASSERT_TRUE(Start(std::string(kOntoTheMap) + Click(560, game.room.at))) << output;
+        ASSERT_NO_FATAL_FAILURE(PlayToTheGame(game.room, game.game, playing));
         const long started = WaitForLine(playing, 0, 1000);
         ASSERT_NE(started, -1) << output;
         const int moved = kFirstMove + LastFrame(game.moves) + kSettle;
@@ -365,6 +355,7 @@ protected:
             if (frame <= left)
                 result->played.push_back(Kept(game, WithoutHint(text)));
         ASSERT_FALSE(result->played.empty()) << "the game shows in the trace\n" << output;
+        result->opened = LineAtFirstPicture(game);
 
         // Started again: Continue brings the room back with the game.
         ASSERT_TRUE(Start(kContinue)) << output;
@@ -376,6 +367,7 @@ protected:
         ASSERT_EQ(Finish(), 0) << output;
         result->restored = ScriptShot(0);
         result->continued = GameLines(game, static_cast<int>(back));
+        result->reopened = LineAtFirstPicture(game);
         ASSERT_FALSE(result->continued.empty()) << output;
     }
 };
@@ -420,7 +412,7 @@ TEST_P(MiniGameStartOverRun, ComesBackAsItOpened) {
     PlayLeaveAndContinue(game, &run);
     if (HasFatalFailure())
         return;
-    EXPECT_EQ(run.continued.front(), run.played.front()) << "the game starts over from its description";
+    EXPECT_EQ(run.reopened, run.opened) << "the game starts over from its description\n" << output;
 
     const TRegion& kept = game.kept;
     const double moveShows = Differing(run.before, run.after, kept);
