@@ -374,6 +374,13 @@ bool CGlobalMapHidingDialog::EveryRoomDone() const {
     return true;
 }
 
+bool CGlobalMapHidingDialog::PlayedLastHasEnded() const {
+    const TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    const TSavedGameState* state =
+        profile ? profile->progress.FindGameState(profile->progress.sub_location) : nullptr;
+    return state && state->sub_location_flag_a;
+}
+
 void CGlobalMapHidingDialog::OpenEndOfLocation() {
     auto* end = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "end_location_dialog"));
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
@@ -693,9 +700,12 @@ void CGlobalMapHidingDialog::Update(float dt) {
         tellWhyLocked = false;
         ShowHelp(lockedCaption, lockedText);
     }
-    // Outside the map mode the map is only a pass: it closes at once and play goes on, unless the player
-    // left a room through the in-game menu and comes back to choose where to play.
-    if (!g_GameParams.global_map && !freeSearchMode && !locationComplete && !mapWaitsForChoice) {
+    // Outside the map mode the map is only a pass: it closes at once and play goes on in the room played
+    // last, unless the player left a room through the in-game menu and comes back to choose where to play,
+    // or that room has ended (a room of two players ends at its second win and leads here): a finished
+    // room is not entered again.
+    if (!g_GameParams.global_map && !freeSearchMode && !locationComplete && !mapWaitsForChoice &&
+        !PlayedLastHasEnded()) {
         fade.Reset();
         SetChildText(hudPanel, "place_desc", L"");
         if (hudPanel)

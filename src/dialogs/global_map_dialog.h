@@ -128,6 +128,9 @@ public:
     void StartTravel();
     // Whether every sub-location of the mapped location is done in the current player's progress.
     bool EveryRoomDone() const;
+    // Whether the room the player played last has ended (its spot marked finished): the map then waits
+    // for a choice instead of passing straight back into it.
+    bool PlayedLastHasEnded() const;
     // Every room of the location done: the end-of-location dialog opens over the map with the player's
     // score and play time; its closing leads through the closing comics to the travel on.
     void OpenEndOfLocation();

@@ -658,12 +658,26 @@ void CToolbarPanel::Update(float dt) {
     AutoHideInventory();
 }
 
+CBaseGui* CToolbarPanel::PinView() {
+    // A view at its second place while another shows at home is only put away there (the description panel
+    // waits below the screen, visible, out of the list's way): the Pin goes with the view the player sees.
+    CBaseGui* chosen = nullptr;
+    bool chosenHome = false;
+    for (int kind : {TOOLBAR_INVENTORY, TOOLBAR_LIST, TOOLBAR_DESCRIPTION})
+        if (CBaseGui* view = GetPanelChild(kind); view && view->visible) {
+            const bool home = !view->IsAtSecondPos();
+            if (home || !chosenHome) {
+                chosen = view;
+                chosenHome = home;
+            }
+        }
+    return chosen;
+}
+
 void CToolbarPanel::RenderPanel() {
-    if (lockBtn) {
-        qelVector p;
-        for (int kind : {TOOLBAR_INVENTORY, TOOLBAR_LIST, TOOLBAR_DESCRIPTION})
-            if (CBaseGui* view = GetPanelChild(kind); view && view->visible)
-                p = view->position + view->lockOffset;
+    // The Pin rides with the panel's view; with no view shown it stays where it stood.
+    if (CBaseGui* view = lockBtn ? PinView() : nullptr) {
+        const qelVector p = view->position + view->lockOffset;
         lockBtn->MoveTo(p.x, p.y);
     }
     CBaseGui::Render();

@@ -71,6 +71,9 @@ public:
 
 private:
     int AttachedGameType();
+    // The shown view the Pin stands beside: one at its home place before one put away at its second; null
+    // when no view shows.
+    CBaseGui* PinView();
     bool IsDescriptionType(int type) const { return type == 3 || type == 4 || type == 8; }
     void ShowDescription(bool instantSlide);
     void DescribeWith(const std::string& key, bool spriteFirst);

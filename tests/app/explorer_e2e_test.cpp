@@ -9,8 +9,11 @@
 // - every dialog the trace names the top dialog is drawn where the player sees it: its place on the screen
 //   once it has opened differs from the same place once it has closed (and the exit question and the
 //   in-game menu are read by their words);
-// - the screen is not black for longer than a fade and a location's loading take, nor frozen: a fade's
-//   length after the trace names a new scene, the picture is no longer the one before the change;
+// - the screen, looked at after every step, is not black for longer than a fade and a location's loading
+//   take, nor frozen: a fade's length after the trace names a new scene, the picture is no longer the one
+//   before the change, and once what the trace says is shown (the scene, the top dialog, the open puzzle
+//   windows) has changed and stayed so for a fade's length, the picture is no longer the one from before
+//   the change;
 // - the log names no file the demo lacks.
 // A run that ends by the exit question starts again on the folder it left, until the steps are played.
 // The suite plays a few short fixed seeds; scripts/explore plays long ones for soaks (QEL_EXPLORER_SEED,
@@ -48,8 +51,6 @@ const char* const kRefusesCancel[] = {"minigames_dialog", "new_profile_dialog"};
 constexpr long kBlackFrames = 250;
 // The frames a dialog's closing animation may take.
 constexpr int kClosingFrames = 90;
-// A shot of the screen every so many steps.
-constexpr int kStepsPerShot = 6;
 // The frames a dialog's opening animation may take before the explorer looks at it.
 constexpr long kOpeningFrames = 30;
 // The least share of a dialog's place that its opening changes on the screen.
@@ -209,6 +210,80 @@ double ChangedShare(const TScreenshot& a, const TScreenshot& b, const TRect& r) 
     return all == 0 ? 0.0 : static_cast<double>(changed) / all;
 }
 
+// Whether two pictures of the screen are the same: of the same size, and (sampled every 4 pixels) hardly a
+// pixel a channel off by more than the pictures' compression blurs. A screen the game still draws anew
+// differs at once where anything moves; one frozen on its last picture is the same to the pixel.
+bool Unchanged(const TScreenshot& a, const TScreenshot& b) {
+    if (a.width != b.width || a.height != b.height || a.width <= 0)
+        return false;
+    int changed = 0, all = 0;
+    for (int y = 1; y < a.height; y += 4)
+        for (int x = 1; x < a.width; x += 4) {
+            int ar = 0, ag = 0, ab = 0, br = 0, bg = 0, bb = 0;
+            if (!a.Pixel(x, y, &ar, &ag, &ab) || !b.Pixel(x, y, &br, &bg, &bb))
+                continue;
+            ++all;
+            changed += std::abs(ar - br) > 32 || std::abs(ag - bg) > 32 || std::abs(ab - bb) > 32;
+        }
+    return all > 0 && changed * 1000 < all;
+}
+
+// What the trace says the screen shows, by frame: the scene, the top dialog and the puzzle windows open,
+// read from the run's trace as it grows ("scene N", "dialog NAME", "window N open|closed" lines).
+class TShownState {
+public:
+    // Reads the lines of the trace not read yet (a new run's trace starts again from nothing).
+    void Read(const std::string& trace) {
+        if (trace.size() < read_)
+            *this = TShownState();
+        for (size_t end; (end = trace.find('\n', read_)) != std::string::npos; read_ = end + 1) {
+            const std::string line = trace.substr(read_, end - read_);
+            const size_t mark = line.rfind(" (frame ");
+            if (mark == std::string::npos)
+                continue;
+            const long frame = std::atol(line.c_str() + mark + 8);
+            const std::string what = line.substr(0, mark);
+            if (what.rfind("scene ", 0) == 0)
+                scene_ = what.substr(6);
+            else if (what.rfind("dialog ", 0) == 0)
+                dialog_ = what.substr(7);
+            else if (what.rfind("window ", 0) == 0 && what.size() > 12)
+                windows_[what.substr(7, what.rfind(' ') - 7)] =
+                    what.compare(what.size() - 5, 5, " open") == 0;
+            else
+                continue;
+            std::string windows;
+            for (const auto& [n, open] : windows_)
+                if (open)
+                    windows += " " + n;
+            const std::string state = "scene " + scene_ + ", top dialog " + dialog_ + ", windows" +
+                                      (windows.empty() ? std::string(" none") : windows);
+            if (!changes_.empty() && changes_.back().second == state)
+                continue;
+            if (!changes_.empty() && changes_.back().first == frame)
+                changes_.back().second = state;
+            else
+                changes_.emplace_back(frame, state);
+        }
+    }
+    // The state at the end of the frame, and the frame it began at (-1 before any line).
+    std::pair<long, std::string> At(long frame) const {
+        std::pair<long, std::string> at{-1, "nothing yet"};
+        for (const auto& change : changes_) {
+            if (change.first > frame)
+                break;
+            at = change;
+        }
+        return at;
+    }
+
+private:
+    size_t read_ = 0;
+    std::string scene_ = "none", dialog_ = "none";
+    std::map<std::string, bool> windows_;
+    std::vector<std::pair<long, std::string>> changes_;
+};
+
 TStep RandomStep(std::mt19937& dice, const std::string& topDialog) {
     auto point = [&dice] {
         const int x = static_cast<int>(dice() % 1024), y = static_cast<int>(dice() % 768);
@@ -366,9 +441,10 @@ protected:
             if (const char* keep = std::getenv("QEL_EXPLORER_KEEP"))
                 std::ofstream(std::string(keep) + "." + std::to_string(runs)) << output;
         };
-        int read = 0;       // dialogs read on screen
-        int compared = 0;   // dialogs compared open and closed
-        int scenesSeen = 0; // scene changes compared before and after
+        int read = 0;         // dialogs read on screen
+        int compared = 0;     // dialogs compared open and closed
+        int scenesSeen = 0;   // scene changes compared before and after
+        int frozenJudged = 0; // picture changes that came with a change of what the trace says is shown
         static const std::map<std::string, TRect> dialogs = LayoutDialogs();
         for (int step = 0; step < e.steps;) {
             ++runs;
@@ -376,6 +452,15 @@ protected:
             long frame = Send("+1 wait\n");
             ASSERT_GE(frame, 0) << where(frame) << "\n" << output;
             long blackSince = -1;
+            // What the trace says is shown, and the picture of the screen since it last changed: its frame
+            // and what the trace said was shown then.
+            TShownState shown;
+            struct {
+                TScreenshot shot;
+                long frame = -1;
+                std::string state;
+                bool settled = false;
+            } still;
             // The last shot of the screen, its frame and the scene the trace had named by then; the scene
             // change waiting to be seen.
             TScreenshot lastShot;
@@ -495,7 +580,7 @@ protected:
                         }
                     }
                 }
-                if (step % kStepsPerShot == kStepsPerShot - 1) {
+                {
                     const long shotFrame = frame;
                     const TScreenshot shot = ShotNow();
                     if (!Running())
@@ -534,15 +619,42 @@ protected:
                     lastShotFrame = shotFrame;
                     if (BlackShare(shot) > 0.9) {
                         if (blackSince == -1)
-                            blackSince = frame;
-                        EXPECT_LT(frame - blackSince, kBlackFrames)
+                            blackSince = shotFrame;
+                        EXPECT_LT(shotFrame - blackSince, kBlackFrames)
                             << where(frame) << "\nthe screen has been black since frame " << blackSince;
-                        if (frame - blackSince >= kBlackFrames)
-                            KeepPicture(shot, "black" + std::to_string(frame));
-                        if (frame - blackSince >= kBlackFrames)
-                            blackSince = frame; // told once per stretch
+                        if (shotFrame - blackSince >= kBlackFrames)
+                            KeepPicture(shot, "black" + std::to_string(shotFrame));
+                        if (shotFrame - blackSince >= kBlackFrames)
+                            blackSince = shotFrame; // told once per stretch
                     } else {
                         blackSince = -1;
+                    }
+                    // Not frozen: once what the trace says is shown has changed from what the picture shows,
+                    // and has stayed so for a fade's length, the picture has changed too. A picture shows
+                    // what the trace says only once that has stood for a fade's length (a window fading in
+                    // from nothing, closed again at once, never showed): a picture taken sooner is taken to
+                    // show the first state that stands that long while it stays.
+                    shown.Read(output);
+                    const auto now = shown.At(shotFrame);
+                    const bool standing = now.first + kBlackFrames <= shotFrame;
+                    const bool moved = still.frame >= 0 && still.settled && now.second != still.state &&
+                                       now.first > still.frame;
+                    if (still.frame < 0 || !Unchanged(still.shot, shot)) {
+                        frozenJudged += moved ? 1 : 0;
+                        still.shot = shot;
+                        still.frame = shotFrame;
+                        still.state = now.second;
+                        still.settled = standing;
+                    } else if (!still.settled) {
+                        still.state = now.second;
+                        still.settled = standing;
+                    } else if (moved && standing) {
+                        KeepPicture(shot, "frozen" + std::to_string(shotFrame));
+                        ADD_FAILURE()
+                            << where(frame) << "\nthe screen at frame " << shotFrame
+                            << " is the picture of frame " << still.frame << " (" << still.state
+                            << "), though since frame " << now.first << " the trace says " << now.second;
+                        still.frame = -1; // told once per picture
                     }
                 }
                 if (HasFailure()) {
@@ -565,10 +677,11 @@ protected:
                 EXPECT_EQ(output.find(report), std::string::npos) << where(frame) << "\n" << output;
             std::printf(
                 "explorer: run %d to step %d, %s; %zu locations loaded, %zu dialogs shown (%d read and %d "
-                "compared open and closed on screen so far), %zu finds, %d scene changes seen\n",
+                "compared open and closed on screen so far), %zu finds, %d scene changes seen, %d pictures "
+                "judged against a shown change\n",
                 runs, step, ended ? "ended by the exit question" : "ended by the explorer",
                 Count("location loaded "), Count("dialog ") - Count("dialog none"), read, compared,
-                Count("found "), scenesSeen);
+                Count("found "), scenesSeen, frozenJudged);
             std::fflush(stdout);
             keepTrace();
             for (const std::string& line : MissingFileLines())

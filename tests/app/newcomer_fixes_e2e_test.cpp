@@ -1,7 +1,7 @@
 // Small things a new player meets, through the real program and read from its screenshots: the laboratory's
 // Buy word is the button the player clicks (a click on the word buys the chosen element), Pause answers while
 // the porch's tutorial balloon waits, the location map's title reads on the map, the won pantry's item
-// caption goes away with its inventory, and a quick Alt+F
+// caption goes away with its inventory, the Pin stands whole beside the search list shown, and a quick Alt+F
 // (struck between two frames) shows the frame rate.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
@@ -71,16 +71,21 @@ bool Near(const uint32_t argb, int r, int g, int b) {
 // A new player, Play: the location map.
 const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
 // The attic from the map, its title card closed and four of its five finds (50 money each).
-const char* const kAtticFinds = "560 click 512 364\n606 click 512 364\n"
-                                "750 click 164 324\n770 click 732 442\n810 click 444 542\n870 click 846 356\n";
+const char* const kAtticFinds =
+    "560 click 512 364\n606 click 512 364\n"
+    "750 click 164 324\n770 click 732 442\n810 click 444 542\n870 click 846 356\n";
 
-// The pantry from the map (its spot at 365, 96) at frame `at`: its pear and jar found, then its key, which goes
-// into the inventory and wins the room; the map button (932, 680) back to the map, and the won pantry entered
-// again from its spot.
+// The pantry from the map (its spot at 365, 96) at frame `at`: its pear and jar found, then its key, which
+// goes into the inventory and wins the room; the map button (932, 680) back to the map, and the won pantry
+// entered again from its spot.
 std::string WinThePantryAndComeBack(int at) {
     std::string lines;
-    for (const auto& [offset, point] : {std::pair<int, const char*>{0, "365 96"}, {160, "248 300"},
-                                        {180, "542 450"}, {350, "732 312"}, {550, "932 680"}, {690, "365 96"}})
+    for (const auto& [offset, point] : {std::pair<int, const char*>{0, "365 96"},
+                                        {160, "248 300"},
+                                        {180, "542 450"},
+                                        {350, "732 312"},
+                                        {550, "932 680"},
+                                        {690, "365 96"}})
         lines += std::to_string(at + offset) + " click " + point + "\n";
     return lines;
 }
@@ -120,9 +125,9 @@ TEST_F(NewcomerFixesRun, TheMapsTitleReadsOnTheMap) {
     EXPECT_TRUE(ShowsText(Shot(610), {312, 18, 400, 40}, {"The old house"}));
 }
 
-// The porch entered from the map (its spot at 949, 606), its card closed: the tutorial balloon waits for a find.
-// Pause (56 x 56 at 964, 8) holds the room then as anywhere: its face turns to the resume picture, and a
-// second press turns it back.
+// The porch entered from the map (its spot at 949, 606), its card closed: the tutorial balloon waits for a
+// find. Pause (56 x 56 at 964, 8) holds the room then as anywhere: its face turns to the resume picture, and
+// a second press turns it back.
 TEST_F(NewcomerFixesRun, PauseAnswersWhileThePorchsTutorialBalloonWaits) {
     ASSERT_EQ(Run(Script(std::string(kOntoTheMap) + "560 click 949 606\n640 click 600 146\n" +
                          "700 click 992 36\n705 move 600 500\n760 click 992 36\n765 move 600 500\n") +
@@ -136,9 +141,9 @@ TEST_F(NewcomerFixesRun, PauseAnswersWhileThePorchsTutorialBalloonWaits) {
     EXPECT_TRUE(ShowsRatherThan(Shot(790), pause, resume, 964, 8)) << "let go";
 }
 
-// The pantry won: while its inventory is open the key's caption names it over the strip. Entered again, the room
-// has nothing left to list and its inventory goes to its closed place below the screen, caption and all: the
-// bottom edge holds no "Pantry key" while the play screen's buttons show.
+// The pantry won: while its inventory is open the key's caption names it over the strip. Entered again, the
+// room has nothing left to list and its inventory goes to its closed place below the screen, caption and all:
+// the bottom edge holds no "Pantry key" while the play screen's buttons show.
 TEST_F(NewcomerFixesRun, TheWonPantrysItemCaptionLeavesWithItsInventory) {
     ASSERT_EQ(Run(Script(std::string(kOntoTheMap) + WinThePantryAndComeBack(560)) +
                   "QEL_MAX_FRAMES=1410 QEL_SCREENSHOTS=1020,1400"),
@@ -157,6 +162,28 @@ TEST_F(NewcomerFixesRun, TheWonPantrysItemCaptionLeavesWithItsInventory) {
     const std::string bottom = ReadScreenText(again, {0, 728, 780, 40});
     EXPECT_EQ(bottom.find("Pantry"), std::string::npos) << bottom;
     EXPECT_EQ(bottom.find("key"), std::string::npos) << bottom;
+}
+
+// The Pin (the toolbar's lock, checked for a new player: its pressed face) stands beside the panel's view the
+// player sees: over the left end of the search list (at 140, 664, the Pin 50 left of it and 60 above) in the
+// pantry and in the study, not with the description panel that waits, put away, below the screen (where the
+// Pin lay half off the picture under the satchel).
+TEST_F(NewcomerFixesRun, ThePinStandsBesideTheListShown) {
+    const qelimage::Image pin = ReadPicture(std::string(kHud) + "pin_pressed.png");
+    const qelimage::Image items = ReadPicture(std::string(kHud) + "items_pressed.png");
+    for (const auto& [room, spot] :
+         {std::pair<const char*, const char*>{"the pantry", "365 96"}, {"the study", "73 80"}}) {
+        // Each room from a new player's first start.
+        fs::remove_all(home / "data");
+        fs::create_directories(home / "data");
+        ASSERT_EQ(Run(Script(std::string(kOntoTheMap) + "560 click " + spot + "\n") +
+                      "QEL_MAX_FRAMES=710 QEL_SCREENSHOTS=700"),
+                  0)
+            << output;
+        ASSERT_GT(TraceFrame("controller state 2"), 560) << room << "\n" << output;
+        ASSERT_FALSE(Lines("list ").empty()) << room << "\n" << output;
+        EXPECT_TRUE(ShowsRatherThan(Shot(700), pin, items, 90, 604)) << room;
+    }
 }
 
 // With the debug keys on (cheats_on), Alt+F struck faster than the frames (Alt, F down and up, Alt up, all
@@ -181,4 +208,4 @@ TEST_F(NewcomerFixesRun, AQuickAltFShowsTheFrameRate) {
     EXPECT_EQ(after.find("FPS"), std::string::npos) << after;
 }
 
-}  // namespace
+} // namespace

@@ -570,11 +570,12 @@ TEST_F(AdventureRun, ThePlayScreenShowsTheToolbarTheCrucibleAndThePickUpEffect) 
     const int flown = CountPixels(flying, 0, 340, 140, 700, red);
     EXPECT_GT(flown, 500) << "the apple flies to the bottom left";
     EXPECT_LT(flown, lying * 2) << "the apple flies to the bottom left";
-    // (Above the toolbar, whose search list shows its rows in light text.)
-    EXPECT_EQ(CountPixels(playing, 0, 280, 230, 660, glow), 0);
-    const int sparks = CountPixels(flying, 0, 280, 230, 660, glow);
+    // (Above the toolbar, whose search list shows its rows in light text, and above the Pin over the list's
+    // left end, whose caption is light too.)
+    EXPECT_EQ(CountPixels(playing, 0, 280, 230, 600, glow), 0);
+    const int sparks = CountPixels(flying, 0, 280, 230, 600, glow);
     EXPECT_GT(sparks, 100) << "the pick-up particles";
-    EXPECT_LT(sparks, 230 * 380 / 5) << "the pick-up particles";
+    EXPECT_LT(sparks, 230 * 320 / 5) << "the pick-up particles";
     EXPECT_EQ(CountPixels(later, 0, 270, 230, 700, red), 0) << "the apple is gone";
 
     // The search list reads the rows the trace says it shows, named as the demo names them; the apple's row

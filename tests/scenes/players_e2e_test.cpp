@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -249,5 +250,72 @@ TEST_F(PlayersRun, TheRoomIsFinishedOnlyOnceBothDesksAreWon) {
     EXPECT_FALSE(ShowsText(map, kSign, {"desk"}));
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
+
+// The room of the two desks ends at its second win and leads to the map, which then waits for the player's
+// choice: it never passes straight back into the room just finished. Whichever desk is won last (Theo's
+// last, with the room's games listed his first), and also with another room left unfinished, which would
+// otherwise hold the map, the map stays on the screen with its labels, and the room is not started again.
+struct TBothDesksWon {
+    const char* name;
+    std::string script;
+    // About when the second desk is won: the map opens a level's end later.
+    int lastFind;
+};
+
+void PrintTo(const TBothDesksWon& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BothDesksWon : public PlayersRun, public ::testing::WithParamInterface<TBothDesksWon> {};
+
+const int kBall[2] = {644, 392};
+const int kPencilMiddle[2] = {648, 406};
+// The study's spot (the map's big one), the in-game menu's button and its Main menu, the main menu's Play
+// and the question's Continue.
+const int kStudy[2] = {73, 80};
+const int kMenu[2] = {992, 680};
+const int kMainMenu[2] = {592, 404};
+const int kPlay[2] = {512, 322};
+const int kContinue[2] = {387, 471};
+
+TEST_P(BothDesksWon, TheMapWaitsAndTheFinishedRoomIsNotEnteredAgain) {
+    const TBothDesksWon& c = GetParam();
+    const int shown = c.lastFind + 400;
+    ASSERT_EQ(Run(Script(c.script) + "QEL_SCREENSHOTS=" + std::to_string(shown) +
+                  " QEL_MAX_FRAMES=" + std::to_string(shown + 10)),
+              0)
+        << output;
+    const int map = TraceFrameFrom("map finished 68", c.lastFind);
+    ASSERT_GT(map, c.lastFind) << output;
+    ASSERT_LT(map, shown - 200) << output;
+    EXPECT_EQ(TraceFrameFrom("dialog global_map_dialog", c.lastFind), map) << output;
+    // Nothing starts after the map opened: no room played, the map still the top dialog.
+    for (const auto& [frame, line] : Lines("playing "))
+        EXPECT_LT(frame, map) << "playing " << line << " after the map opened\n" << output;
+    for (const auto& [frame, line] : Lines("dialog "))
+        EXPECT_LE(frame, map) << "dialog " << line << " after the map opened\n" << output;
+    // As the player sees it: the map with its labels, not a desk.
+    const TScreenshot shot = Shot(shown);
+    EXPECT_TRUE(ShowsText(shot, {2, 146, 142, 22}, {"The study"}));
+    EXPECT_TRUE(ShowsText(shot, {732, 740, 142, 22}, {"Gem groups"}));
+    EXPECT_FALSE(ShowsText(shot, kSign, {"desk"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, BothDesksWon,
+    ::testing::Values(
+        TBothDesksWon{"TheosDeskLast",
+                      std::string(kOntoTheMap) + Click(560, kSpot) + Click(720, kCardOk) +
+                          Click(780, kRibbonKnot) + Click(820, kPencilMiddle) + Click(960, kTheo) +
+                          Click(1080, kNo) + Click(1160, kKite) + Click(1200, kBall),
+                      1200},
+        TBothDesksWon{"MirasDeskLastWithTheStudyLeftUnfinished",
+                      std::string(kOntoTheMap) + Click(560, kStudy) + Click(760, kMenu) +
+                          Click(800, kMainMenu) + Click(950, kPlay) + Click(970, kContinue) +
+                          Click(1100, kSpot) + Click(1260, kCardOk) + Click(1300, kTheo) + Click(1420, kNo) +
+                          Click(1500, kKite) + Click(1540, kBall) + Click(1700, kMira) +
+                          Click(1850, kRibbonKnot) + Click(1870, kPencilMiddle),
+                      1870}),
+    [](const ::testing::TestParamInfo<TBothDesksWon>& info) { return std::string(info.param.name); });
 
 } // namespace
