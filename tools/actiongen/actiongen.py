@@ -61,7 +61,6 @@ THINGS_END = "; -- end of lamp room's things --"
 SUB_LOCATION = 48
 CAPTION = "The lamp room"
 SPOT = (200, 380)
-SPOT_SIZE = 64
 COMIC_W, COMIC_H = 1024, 768
 
 # The attic's objects with their places (the corner of their pictures).

@@ -47,7 +47,6 @@ DATA_ROOT = "Data/Maps/Demo/Helper"
 GUI = os.path.join(DATA, "Gui", "Hiding")
 SUB_LOCATION = 45
 SPOT = (936, 384)
-SPOT_SIZE = 64
 BEGIN = "; -- helper room (tools/helpergen) --"
 END = "; -- end of helper room --"
 MENU_BEGIN = "<!-- helper switches (tools/helpergen) -->"
