@@ -121,37 +121,6 @@ def add_ctrls_once(path, ctrls):
 
 
 
-# A sub-location that is open from the start, filled by its number, the number of its games and their
-# entries.
-SUB_LOCATION_TEXT = """        <SubLocation>
-            <n>{n}</n>
-            <enable_default>1</enable_default>
-            <Games size="{count}">
-{games}            </Games>
-        </SubLocation>
-"""
-
-GAME_ENTRY = """                <Game>
-                    <n>{n}</n>
-                    <starting_default_game_n>-1</starting_default_game_n>
-                    <return_to_game_n>-1</return_to_game_n>
-                    <unique_name>{name}</unique_name>
-                    <path>{path}</path>
-                    <back_width>1024</back_width>
-                    <back_height>768</back_height>
-                    <Backgrounds size="1"><action>{back}</action></Backgrounds>
-                    <game_type>{type}</game_type>
-{params}                    <game_behavior size="1"><action>game</action></game_behavior>
-{after}                </Game>
-"""
-
-
-def game_entry(n, name, path, back, kind, params="", after=""):
-    """A sub-location's game that plays at once on a full-screen background: its number, unique name, layout
-    file, background sprite and game type; params and after are further element lines, each ending in a
-    new line, that go before and after its behaviour."""
-    return GAME_ENTRY.format(n=n, name=name, path=path, back=back, type=kind, params=params, after=after)
-
 # A small spot of the location map and its entry in the level map, filled by caption, sub-location number,
 # position and size.
 MAP_SPOT = """                <sub><name>{caption}</name><sub_location>{n}</sub_location><start_game>0</start_game>
