@@ -46,7 +46,7 @@ from pngfile import write_png  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "guigen"))
 import glyphs  # noqa: E402
 from demo_files import add_before, drop_lines, read, replace_sprite_block, write  # noqa: E402
-from room_builder import build, game  # noqa: E402
+from room_builder import build, game, put_objects, put_texts  # noqa: E402
 
 DATA = os.path.join("data", "Data")
 DEMO = os.path.join(DATA, "Maps", "Demo")
@@ -517,14 +517,9 @@ def write_things():
     write(os.path.join(ROOT, "window_movie.xml"), WINDOW_MOVIE_TEXT)
     write(os.path.join(ROOT, "chest_movie.xml"), CHEST_MOVIE_TEXT)
 
-    objects = os.path.join(DEMO, "Objects.xml")
-    drop_lines(objects, DATA_ROOT + "/Objects/")
-    add_before(objects, ["    <Object>{}/Objects/{}.xml</Object>\n".format(DATA_ROOT, name)
-                         for name in [t[0] for t in THINGS] + [c[0] for c in CARRIED]], "</Objects>")
-    texts = os.path.join(DEMO, "Localization.xml")
-    drop_lines(texts, "<Token>ac_")
-    add_before(texts, ["    <Element><Token>{}</Token><Text>{}</Text></Element>\n".format(k, v)
-                       for k, v in TEXTS.items()], "</Localization>")
+    put_objects(DATA_ROOT + "/Objects/", ["{}/Objects/{}.xml".format(DATA_ROOT, name)
+                                          for name in [t[0] for t in THINGS] + [c[0] for c in CARRIED]])
+    put_texts("ac_", TEXTS)
     text = read(MOVIES)
     for movie, _ in ROOM_MOVIES:
         text = re.sub(r"\s*<Movie>\s*<Name>{}</Name>.*?</Movie>".format(movie), "", text, flags=re.S)

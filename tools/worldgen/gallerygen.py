@@ -30,8 +30,8 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
 from hallgen import OBJECT, state  # noqa: E402
-from demo_files import add_before, drop_lines, read, write  # noqa: E402
-from room_builder import build, game, scene_layout, scene_row, subgame  # noqa: E402
+from demo_files import read, write  # noqa: E402
+from room_builder import build, game, put_texts, scene_layout, scene_row, subgame  # noqa: E402
 
 DATA = os.path.join("data", "Data")
 DEMO = os.path.join(DATA, "Maps", "Demo")
@@ -272,10 +272,7 @@ def main():
              "    <Element><Token>find_gallery_vase</Token><Text>Vase</Text></Element>\n", "find_gallery_vase",
              "<Localization>")
 
-    texts = os.path.join(DEMO, "Localization.xml")
-    drop_lines(texts, "<Token>gallery_tut_")
-    add_before(texts, ["    <Element><Token>{}</Token><Text>{}</Text></Element>\n".format(token, text)
-                       for token, text in TEXTS.items()], "</Localization>")
+    put_texts("gallery_tut_", TEXTS)
 
     # Where to click, in the whole picture's coordinates: the middle of each object.
     for name, (x, y, w, h) in (("door", DOOR), ("arch", ARCH)) + tuple(SCROLL_ARROWS):
