@@ -20,9 +20,9 @@ A room's table is a dict; `build(room)` writes what it names (every key but "sub
               lines holding the mark
     texts     (mark, {token: text}): the room's texts; an earlier run's are the tokens starting with a mark
               (a string or a tuple of them)
-    spot      (caption, (x, y) or None): its spot on the location map and in the level map; None leaves the
-              place to tools/guigen/map_spots_gui.py, which places every spot of its ORDER and gives a spot
-              it does not list a free place (`map_spots_gui.py --free` lists them)
+    spot      (caption, (x, y) or None): its spot on the location map and in the level map. The place holds
+              until tools/guigen/map_spots_gui.py runs, which moves every spot of the house's map: those of
+              its ORDER to their places, any other to a free place (`map_spots_gui.py --free` lists them)
 
 A second run replaces what the first wrote where it stands, so that running one room's generator again
 leaves the shared files as they were.
