@@ -435,7 +435,8 @@ TEST_F(DemoLayout, TheMapsSpotsAreNamedAndLieApart) {
             const TBox& s = spot.box;
             const TBox& l = label->box;
             const bool under = l.y >= s.y + s.h && l.y <= s.y + s.h + 8;
-            const bool beside = l.x >= s.x + s.w && l.x <= s.x + s.w + 8 && l.y >= s.y && l.y + l.h <= s.y + s.h;
+            const bool beside =
+                l.x >= s.x + s.w && l.x <= s.x + s.w + 8 && l.y >= s.y && l.y + l.h <= s.y + s.h;
             EXPECT_TRUE(under || beside) << spot.name << " " << s << ", its label " << l;
             ExpectFits("map", *label, label->text, kScreen);
         }
