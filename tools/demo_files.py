@@ -25,6 +25,20 @@ def add_before(path, lines, before):
     write(path, text[:at] + "".join(lines) + text[at:])
 
 
+def drop_lines_in_place(path, lines, marks, before):
+    """Puts the lines where an earlier run's lines (those holding a mark, or one of a tuple of marks) began,
+    in place of them; on a first run, in front of the first line that holds `before`."""
+    marks = (marks,) if isinstance(marks, str) else marks
+    old = read(path).splitlines(True)
+    mine = [k for k, line in enumerate(old) if any(mark in line for mark in marks)]
+    if not mine:
+        add_before(path, lines, before)
+        return
+    kept = [line for k, line in enumerate(old) if k not in set(mine)]
+    at = mine[0]
+    write(path, "".join(kept[:at] + list(lines) + kept[at:]))
+
+
 def add_line_once(path, line, before):
     """Puts the line in front of the first line that holds `before`, unless the file holds it."""
     if line not in read(path):
@@ -40,11 +54,13 @@ def recount(text, list_tag, item_tag):
 
 
 def replace_sprite_block(path, begin, end, data_root, sprites):
-    """Writes the sprites (name, file, width, height, hot spot or None) at the end of a resource script,
-    between the marker lines begin and end, dropping what an earlier run wrote there."""
+    """Writes the sprites (name, file, width, height, hot spot or None) between the marker lines begin and
+    end of a resource script: in place of what an earlier run wrote there, else at the end of the script."""
     text = read(path)
+    after = ""
     if begin in text:
-        text = text[:text.index(begin)] + text[text.index(end) + len(end):].lstrip("\n")
+        after = text[text.index(end) + len(end):].lstrip("\n")
+        text = text[:text.index(begin)]
     if not text.endswith("\n"):
         text += "\n"
     lines = [begin]
@@ -54,31 +70,39 @@ def replace_sprite_block(path, begin, end, data_root, sprites):
         spot = " hotspot = {},{}".format(*hot) if hot else ""
         lines.append("Sprite {} {{ texture = {} rect = 0,0,{},{}{} }}".format(name, texture, w, h, spot))
     lines.append(end)
-    write(path, text + "\n".join(lines) + "\n")
+    write(path, text + "\n".join(lines) + "\n" + after)
 
 
 def put_sub_location_first(path, number, block):
-    """Puts a sub-location's block first in the location file, in place of an earlier run's: the location
-    ends with the last game of its last sub-location, the attic's."""
+    """Puts a sub-location's block in the location file where an earlier run's stands, else first: the
+    location ends with the last game of its last sub-location, the attic's."""
     text = read(path)
     mine = re.compile(r"        <SubLocation>\s*<n>{}</n>.*?</SubLocation>\n".format(number), re.S)
-    text = mine.sub("", text)
-    start = text.index("    <Location size=")
-    at = text.index("\n", start) + 1
+    old = mine.search(text)
+    if old:
+        at = old.start()
+        text = text[:at] + text[old.end():]
+    else:
+        at = text.index("\n", text.index("    <Location size=")) + 1
     write(path, recount(text[:at] + block + text[at:], "Location", "SubLocation"))
 
 
 def put_map_spot(caption, number, map_spot, level_spot):
-    """Puts a sub-location's spot last in the location map and in the level map, in place of an earlier
-    run's."""
-    spot = re.compile(r"\s*<sub><name>{}</name><sub_location>{}</sub_location>.*?</sub>".format(caption, number),
+    """Puts a sub-location's spot in the location map and in the level map where an earlier run's stands,
+    else last."""
+    spot = re.compile(r" *<sub><name>{}</name><sub_location>{}</sub_location>.*?</sub>\n".format(caption, number),
                       re.S)
     for path, closing, entry in ((os.path.join("data", "Data", "Scripts", "Game", "Maps.xml"),
                                   "            </location>", map_spot),
                                  (os.path.join("data", "Data", "Maps", "Global_Map_Locations.xml"),
                                   "    </location>", level_spot)):
-        text = spot.sub("", read(path))
-        at = text.index(closing)
+        text = read(path)
+        old = spot.search(text)
+        if old:
+            at = old.start()
+            text = text[:at] + text[old.end():]
+        else:
+            at = text.index(closing)
         write(path, recount(text[:at] + entry + text[at:], "location", "sub"))
 
 
@@ -96,37 +120,6 @@ def add_ctrls_once(path, ctrls):
     write(path, text)
 
 
-
-# A sub-location that is open from the start, filled by its number, the number of its games and their
-# entries.
-SUB_LOCATION_TEXT = """        <SubLocation>
-            <n>{n}</n>
-            <enable_default>1</enable_default>
-            <Games size="{count}">
-{games}            </Games>
-        </SubLocation>
-"""
-
-GAME_ENTRY = """                <Game>
-                    <n>{n}</n>
-                    <starting_default_game_n>-1</starting_default_game_n>
-                    <return_to_game_n>-1</return_to_game_n>
-                    <unique_name>{name}</unique_name>
-                    <path>{path}</path>
-                    <back_width>1024</back_width>
-                    <back_height>768</back_height>
-                    <Backgrounds size="1"><action>{back}</action></Backgrounds>
-                    <game_type>{type}</game_type>
-{params}                    <game_behavior size="1"><action>game</action></game_behavior>
-{after}                </Game>
-"""
-
-
-def game_entry(n, name, path, back, kind, params="", after=""):
-    """A sub-location's game that plays at once on a full-screen background: its number, unique name, layout
-    file, background sprite and game type; params and after are further element lines, each ending in a
-    new line, that go before and after its behaviour."""
-    return GAME_ENTRY.format(n=n, name=name, path=path, back=back, type=kind, params=params, after=after)
 
 # A small spot of the location map and its entry in the level map, filled by caption, sub-location number,
 # position and size.

@@ -427,12 +427,17 @@ TEST_F(DemoLayout, TheMapsSpotsAreNamedAndLieApart) {
         }
         for (const TWidget& spot : *spots) {
             EXPECT_TRUE(spot.box.Inside(kScreen)) << spot.name << " " << spot.box;
-            // Its label: the text widget right under it that reads the spot's name.
+            // Its label: the text widget that reads the spot's name, right under it, or right of it and
+            // within its height (a spot in one of the map's free places, where no label fits under it).
             const TWidget* label = Find(map, "label_" + spot.name.substr(5));
             ASSERT_NE(label, nullptr) << spot.name << " (" << spot.text << ") has no label";
             EXPECT_EQ(label->text, spot.text) << spot.name;
-            EXPECT_GE(label->box.y, spot.box.y + spot.box.h) << spot.name;
-            EXPECT_LE(label->box.y, spot.box.y + spot.box.h + 8) << spot.name;
+            const TBox& s = spot.box;
+            const TBox& l = label->box;
+            const bool under = l.y >= s.y + s.h && l.y <= s.y + s.h + 8;
+            const bool beside =
+                l.x >= s.x + s.w && l.x <= s.x + s.w + 8 && l.y >= s.y && l.y + l.h <= s.y + s.h;
+            EXPECT_TRUE(under || beside) << spot.name << " " << s << ", its label " << l;
             ExpectFits("map", *label, label->text, kScreen);
         }
         // The texts (labels, the description line) take no clicks, but on the map they are as much in the

@@ -77,9 +77,10 @@ protected:
         EXPECT_EQ(shot.height, height) << what;
     }
 
-    // The location map's picture, scaled as the frame is.
+    // The location map's picture, scaled as the frame is, at points between the spots and their labels and
+    // clear of the free places a new room's spot takes (tools/guigen/map_spots_gui.py).
     void ExpectMap(const TScreenshot& shot) {
-        const int points[][2] = {{900, 110}, {300, 440}, {700, 600}, {120, 300}};
+        const int points[][2] = {{900, 110}, {300, 440}, {700, 600}, {120, 446}};
         for (const auto& p : points)
             ExpectScaledPicture(shot, "Data/Gui/GlobalMap/Pictures/map_back.png", 0, 0, p[0], p[1], "map");
     }

@@ -45,8 +45,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from pngfile import write_png  # noqa: E402
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "guigen"))
 import glyphs  # noqa: E402
-from demo_files import (LEVEL_SPOT, MAP_SPOT, SUB_LOCATION_TEXT, add_before, drop_lines, put_map_spot,  # noqa: E402
-                        put_sub_location_first, read, replace_sprite_block, write)
+from demo_files import add_before, drop_lines, read, replace_sprite_block, write  # noqa: E402
+from room_builder import build, game, put_objects, put_texts  # noqa: E402
 
 DATA = os.path.join("data", "Data")
 DEMO = os.path.join(DATA, "Maps", "Demo")
@@ -61,7 +61,6 @@ THINGS_END = "; -- end of lamp room's things --"
 SUB_LOCATION = 48
 CAPTION = "The lamp room"
 SPOT = (200, 380)
-SPOT_SIZE = 64
 COMIC_W, COMIC_H = 1024, 768
 
 # The attic's objects with their places (the corner of their pictures).
@@ -518,14 +517,9 @@ def write_things():
     write(os.path.join(ROOT, "window_movie.xml"), WINDOW_MOVIE_TEXT)
     write(os.path.join(ROOT, "chest_movie.xml"), CHEST_MOVIE_TEXT)
 
-    objects = os.path.join(DEMO, "Objects.xml")
-    drop_lines(objects, DATA_ROOT + "/Objects/")
-    add_before(objects, ["    <Object>{}/Objects/{}.xml</Object>\n".format(DATA_ROOT, name)
-                         for name in [t[0] for t in THINGS] + [c[0] for c in CARRIED]], "</Objects>")
-    texts = os.path.join(DEMO, "Localization.xml")
-    drop_lines(texts, "<Token>ac_")
-    add_before(texts, ["    <Element><Token>{}</Token><Text>{}</Text></Element>\n".format(k, v)
-                       for k, v in TEXTS.items()], "</Localization>")
+    put_objects(DATA_ROOT + "/Objects/", ["{}/Objects/{}.xml".format(DATA_ROOT, name)
+                                          for name in [t[0] for t in THINGS] + [c[0] for c in CARRIED]])
+    put_texts("ac_", TEXTS)
     text = read(MOVIES)
     for movie, _ in ROOM_MOVIES:
         text = re.sub(r"\s*<Movie>\s*<Name>{}</Name>.*?</Movie>".format(movie), "", text, flags=re.S)
@@ -575,20 +569,9 @@ def scene():
             "</Scene>\n").format(len(placed) + 1, objects)
 
 
-GAME_TEXT = """                <Game>
-                    <n>0</n>
-                    <starting_default_game_n>-1</starting_default_game_n>
-                    <return_to_game_n>-1</return_to_game_n>
-                    <unique_name>actions_lamp_room</unique_name>
-                    <path>{root}/lamp_room.xml</path>
-                    <back_width>1024</back_width>
-                    <back_height>768</back_height>
-                    <Backgrounds size="1"><action>spt_demo_room</action></Backgrounds>
-                    <comics size="2"><action>spt_ac_comic1</action><action>spt_ac_comic2</action></comics>
-                    <game_type>18</game_type>
-                    <game_behavior size="2"><action>comics</action><action>game</action></game_behavior>
-                </Game>
-"""
+# The room's one game: its two comic pages, then the scene.
+GAME = dict(Backgrounds=["spt_demo_room"], comics=["spt_ac_comic1", "spt_ac_comic2"],
+            game_behavior=["comics", "game"])
 
 
 def main():
@@ -599,20 +582,17 @@ def main():
     write_things()
     write_light()
     write_extras()
-    replace_sprite_block(os.path.join(DEMO, "location.res"), BEGIN, END, DATA_ROOT,
-                         [("spt_ac_comic{}".format(page), "comic{}.png".format(page), COMIC_W, COMIC_H, None)
-                          for page in (1, 2)])
     # The things' sprites that their descriptions name come with the objects' own resources.
     replace_sprite_block(os.path.join(DEMO, "Objects.res"), THINGS_BEGIN, THINGS_END, DATA_ROOT,
                          [("spt_ac_bell_swung", "ac_bell_swung.png", 32, 40, None),
                           ("spt_ac_candle_glow", "ac_candle_glow.png", GLOW_SIZE, GLOW_SIZE,
                            (GLOW_SIZE // 2, GLOW_SIZE // 2))] +
                          [("spt_{}_icon".format(name), name + ".png", w, h, None) for name, (w, h) in CARRIED])
-    put_sub_location_first(os.path.join(DEMO, "main.xml"), SUB_LOCATION,
-                           SUB_LOCATION_TEXT.format(n=SUB_LOCATION, count=1, games=GAME_TEXT.format(root=DATA_ROOT)))
-    put_map_spot(CAPTION, SUB_LOCATION,
-                 MAP_SPOT.format(caption=CAPTION, n=SUB_LOCATION, x=SPOT[0], y=SPOT[1], s=SPOT_SIZE),
-                 LEVEL_SPOT.format(caption=CAPTION, n=SUB_LOCATION))
+    build({"sub": SUB_LOCATION,
+           "sprites": (BEGIN, END, DATA_ROOT, [("spt_ac_comic{}".format(page), "comic{}.png".format(page), COMIC_W,
+                                                COMIC_H, None) for page in (1, 2)]),
+           "games": [game(0, "actions_lamp_room", DATA_ROOT + "/lamp_room.xml", 18, **GAME)],
+           "spot": (CAPTION, SPOT)})
 
 
 if __name__ == "__main__":

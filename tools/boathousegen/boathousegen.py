@@ -33,11 +33,10 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
-sys.path.insert(0, os.path.join(HERE, "..", "helpergen"))
 from pngfile import write_png  # noqa: E402
-from demo_files import (LEVEL_SPOT, MAP_SPOT, SUB_LOCATION_TEXT, add_before, drop_lines, put_map_spot,  # noqa: E402
-                        put_sub_location_first, replace_sprite_block, write)
-from helpergen import SPOT_SIZE  # noqa: E402
+from demo_files import replace_sprite_block, write  # noqa: E402
+from room_builder import build, game, scene_row  # noqa: E402
+from room_builder import scene_layout as scene_layout_of  # noqa: E402
 
 DATA = os.path.join("data", "Data")
 DEMO = os.path.join(DATA, "Maps", "Demo")
@@ -301,48 +300,27 @@ def scene_layout():
     placed = [(name, at, kind) for name, _, _, at, kind in THINGS if at]
     kinds = {name: kind for name, _, _, _, kind in THINGS}
     placed += [(name, at, kinds[thing]) for name, thing, at in COPIES]
-    rows = "".join(
-        "                <object><name>bh_{}</name>{}<position><x>{}</x><y>{}</y></position><rotation>0</rotation>"
-        "<hide>0</hide><type>0</type>{}</object>\n".format(
-            name, "<click_type>1</click_type>" if kind == "listed" else "", at[0], at[1], secret_fields(kind))
-        for name, at, kind in placed)
-    return ('<?xml version="1.0" ?>\n<Scene>\n    <fields size="1">\n        <field>\n            <index>1</index>\n'
-            "            <rect><left>0</left><top>0</top><right>1024</right><bottom>768</bottom></rect>\n"
-            "            <objects size=\"{}\">\n{}            </objects>\n        </field>\n    </fields>\n"
-            "</Scene>\n").format(len(placed), rows)
+    return scene_layout_of([scene_row("bh_" + name, at, "<click_type>1</click_type>" if kind == "listed" else "",
+                                      secret_fields(kind)) for name, at, kind in placed])
 
 
 # The medals the room awards as it is won: the "end" trigger gives the first when no hint found anything,
 # "false_clicks" the second with at most two misses (and no hint).
 ACHIEVEMENTS = "end#0%medal_sharp_eye|false_clicks#2%steady_hand"
 
-GAME_TEXT = """                <Game>
-                    <n>0</n>
-                    <starting_default_game_n>-1</starting_default_game_n>
-                    <return_to_game_n>-1</return_to_game_n>
-                    <unique_name>boathouse</unique_name>
-                    <level_time>900</level_time>
-                    <path>{root}/scene.xml</path>
-                    <back_width>1024</back_width>
-                    <back_height>768</back_height>
-                    <Backgrounds size="1"><action>spt_bh_room</action></Backgrounds>
-                    <game_type>0</game_type>
-                    <game_params size="4"><action>finds:bh_crate#1</action><action>find_count:1</action><action>click_score:100</action><action>achievements:{achievements}</action></game_params>
-                    <game_behavior size="2"><action>global_map</action><action>game</action></game_behavior>
-                </Game>
-"""
-
-
-def update_objects():
-    path = os.path.join(DEMO, "Objects.xml")
-    drop_lines(path, DATA_ROOT + "/Objects/")
+def room():
     names = [name for name, _, _, _, _ in THINGS] + [name for name, _, _ in COPIES]
-    add_before(path, ["    <Object>{}/Objects/bh_{}.xml</Object>\n".format(DATA_ROOT, name) for name in names],
-               "</Objects>")
-    path = os.path.join(DEMO, "Localization.xml")
-    drop_lines(path, "<Token>bh_")
-    add_before(path, ["    <Element><Token>{}</Token><Text>{}</Text></Element>\n".format(token, text)
-                      for token, text in TEXTS.items()], "</Localization>")
+    return {
+        "sub": SUB_LOCATION,
+        "sprites": (BEGIN, END, DATA_ROOT, [("spt_bh_room", "boathouse.png", 1024, 768, None)]),
+        "objects": (DATA_ROOT + "/Objects/", ["{}/Objects/bh_{}.xml".format(DATA_ROOT, name) for name in names]),
+        "texts": ("bh_", TEXTS),
+        "games": [game(0, "boathouse", DATA_ROOT + "/scene.xml", 0, level_time=900, Backgrounds=["spt_bh_room"],
+                       game_params=["finds:bh_crate#1", "find_count:1", "click_score:100",
+                                    "achievements:" + ACHIEVEMENTS],
+                       game_behavior=["global_map", "game"])],
+        "spot": (CAPTION, SPOT),
+    }
 
 
 def main():
@@ -362,17 +340,8 @@ def main():
     write_png(os.path.join(PICTURES, "glow.png"), GLOW, GLOW, lambda x, y: glow(x, y, GLOW, GLOW))
     icons.append(("spt_bh_glow", "glow.png", GLOW, GLOW, None))
     write(os.path.join(ROOT, "scene.xml"), scene_layout())
-    replace_sprite_block(os.path.join(DEMO, "location.res"), BEGIN, END, DATA_ROOT,
-                         [("spt_bh_room", "boathouse.png", 1024, 768, None)])
     replace_sprite_block(os.path.join(DEMO, "Objects.res"), BEGIN, END, DATA_ROOT, icons)
-    update_objects()
-    put_sub_location_first(os.path.join(DEMO, "main.xml"), SUB_LOCATION,
-                           SUB_LOCATION_TEXT.format(n=SUB_LOCATION, count=1,
-                                                    games=GAME_TEXT.format(root=DATA_ROOT,
-                                                                           achievements=ACHIEVEMENTS)))
-    put_map_spot(CAPTION, SUB_LOCATION, MAP_SPOT.format(caption=CAPTION, n=SUB_LOCATION, x=SPOT[0], y=SPOT[1],
-                                                         s=SPOT_SIZE),
-                 LEVEL_SPOT.format(caption=CAPTION, n=SUB_LOCATION))
+    build(room())
 
 
 if __name__ == "__main__":

@@ -22,6 +22,7 @@ sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "guigen"))
 from pngfile import write_png  # noqa: E402
 from demo_files import MAP_SPOT, read, write  # noqa: E402
+from room_builder import Raw, game, sub_location  # noqa: E402
 import glyphs  # noqa: E402
 
 DATA = os.path.join("data", "Data")
@@ -79,41 +80,22 @@ def block(name, index, start):
 """.format(name, index, DATA_ROOT, COMICS, SPLASH_MS, start)
 
 
-def sub_location(n, caption, desk, things, condition):
+def room(n, caption, desk, things, condition):
     finds = "|".join("twins_{}#1".format(t) for t in things)
     # The room open from the start, Mira's, asks for the splash of the next map.
     behavior = (["dialog_after_global"] if not condition else []) + ["global_map", "game"]
     lock = ('            <enable_work_dependes size="1"><action>{}</action></enable_work_dependes>\n'.format(condition)
             if condition else "")
-    return """        <SubLocation>
-            <n>{n}</n>
-            <enable_default>{default}</enable_default>
-{lock}            <Games size="1">
-                <Game>
-                    <n>0</n>
-                    <starting_default_game_n>-1</starting_default_game_n>
-                    <return_to_game_n>-1</return_to_game_n>
-                    <unique_name>cottage_{desk}</unique_name>
-                    <path>{root}/{desk}.xml</path>
-                    <game_name>{caption}</game_name>
-                    <back_width>1024</back_width>
-                    <back_height>768</back_height>
-                    <Backgrounds size="1"><action>spt_twins_{desk}_room</action></Backgrounds>
-                    <game_type>0</game_type>
-                    <game_params size="3"><action>finds:{finds}</action><action>find_count:{count}</action><action>click_score:100</action></game_params>
-                    <game_behavior size="{behavior_size}">{behavior}</game_behavior>
-{reward}                </Game>
-            </Games>
-        </SubLocation>
-""".format(n=n, default=0 if condition else 1, lock=lock, desk=desk, root=TWINS_ROOT, caption=caption,
-           finds=finds, count=len(things), behavior_size=len(behavior),
-           behavior="".join("<action>{}</action>".format(b) for b in behavior),
-           reward="                    " + REWARD + "\n" if n == REWARD_ROOM else "")
+    scene = game(0, "cottage_" + desk, "{}/{}.xml".format(TWINS_ROOT, desk), 0, game_name=caption,
+                 Backgrounds=["spt_twins_{}_room".format(desk)],
+                 game_params=["finds:" + finds, "find_count:{}".format(len(things)), "click_score:100"],
+                 game_behavior=behavior, inventory_finish=Raw(REWARD) if n == REWARD_ROOM else None)
+    return sub_location(n, [scene], enable_default=0 if condition else 1, before_games=lock)
 
 
 def main_xml():
     # The rooms in the order they are played: the location ends with the last game of its last room.
-    subs = "".join(sub_location(n, caption, desk, things, condition)
+    subs = "".join(room(n, caption, desk, things, condition)
                    for n, caption, desk, things, _, condition in ROOMS)
     return """<?xml version="1.0" encoding="utf-8"?>
 <Location>

@@ -12,8 +12,9 @@ others (its title card says that it ends the house), and
 writes the labels into the map's layout (data/Data/Gui/GlobalMap/global_map.xml, between marker comments)
 with their plates and font (global_map.res). The maps of the later locations (LATER_MAPS) place their spots
 themselves; their labels join the same layout, and the map shows the labels of the spots of the room it
-shows only. The house's spots also make the room that free play shows (the location sequence's). Run from
-anywhere: python3 tools/guigen/map_spots_gui.py"""
+shows only. The house's spots also make the room that free play shows (the location sequence's). A spot ORDER
+does not list takes a free place (FREE). Run from anywhere: python3 tools/guigen/map_spots_gui.py; with --free
+it lists the free places the map's spots leave and writes nothing."""
 import math
 import os
 import re
@@ -54,6 +55,12 @@ ORDER = [
     [None, 69, None, None, None, 70, 68],  # the bombs and the gem groups of the second match, the two desks,
                                            # either side of the line that describes a spot
 ]
+# The free places, in the order they are given: a spot of the map that ORDER does not list (a new room's)
+# takes the first one left, so that a new room shows on the map without moving a spot players know. They lie in
+# the strip between the second and third rows, too low for a label under a spot: their labels stand beside
+# their spots. `map_spots_gui.py --free` lists those left.
+FREE_ROW = 262
+FREE = [(24 + column * 250, FREE_ROW) for column in range(4)]
 # The spot a newcomer is led to: the study, the house's first room, big in the corner of its place in ORDER
 # (its middle over the middle of that place, its label just clear of the row below), in looks of its own:
 # open, pointed at, locked and unfinished side by side.
@@ -63,27 +70,41 @@ SUGGESTED_PICTURE = os.path.join(GUI, "Pictures", "spot_suggested.png")
 LOOKS = ("general", "over", "inactive", "no_finished")
 
 
-def places():
-    """sub-location number -> (x, y, size) of its spot."""
+def places(numbers_on_map=()):
+    """sub-location number -> (x, y, size) of its spot: those of ORDER, then the spots of numbers_on_map that
+    ORDER does not list, in the order given, in the free places."""
     out = {}
     for row, numbers in enumerate(ORDER):
         for column, n in enumerate(numbers):
             if n is not None:
                 out[n] = (column * PITCH + (PITCH - SMALL) // 2, ROWS[row], SMALL)
     out[SUGGESTED_SUB] = (SUGGESTED_AT[0], SUGGESTED_AT[1], BIG)
+    newcomers = [n for n in numbers_on_map if n not in out]
+    if len(newcomers) > len(FREE):
+        raise ValueError("the map has {} spots that ORDER does not place and {} free places".format(
+            len(newcomers), len(FREE)))
+    for n, (x, y) in zip(newcomers, FREE):
+        out[n] = (x, y, SMALL)
     return out
+
+
+def free_places(numbers_on_map):
+    """The free places that the map's spots leave."""
+    return FREE[len([n for n in numbers_on_map if n not in places()]):]
+
+
+def numbers_on(text):
+    return [int(n) for n in re.findall(r"<sub><name>[^<]*</name><sub_location>(\d+)</sub_location>", text)]
 
 
 def move_spots():
     text = glyphs_free_read(MAPS)
-    where = places()
+    where = places(numbers_on(text))
     captions = {}
     seen = set()
 
     def move(m):
         block, n = m.group(0), int(m.group(1))
-        if n not in where:
-            raise ValueError("the map has a spot for sub-location {} that ORDER does not place".format(n))
         seen.add(n)
         x, y, size = where[n]
         look = "spt_map_spot_suggested_" if n == SUGGESTED_SUB else "spt_map_spot_small_"
@@ -147,7 +168,10 @@ def write_labels(where, captions):
         caption = captions[n]
         if font.width(caption) > LABEL_W - 2:
             raise ValueError("the label {!r} is wider than its plate".format(caption))
-        left, top = x + size // 2 - LABEL_W // 2, y + size + 2
+        if (x, y) in FREE:
+            left, top = x + size + 4, y + (size - LABEL_H) // 2
+        else:
+            left, top = x + size // 2 - LABEL_W // 2, y + size + 2
         lines.append('        <ctrl><name>label_plate_{0}</name><type>BackGround</type><pos x="{1}" y="{2}"/>'
                      '<sprites><spt>spt_map_label</spt></sprites><width>{3}</width><height>{4}</height></ctrl>'
                      .format(n, left, top, LABEL_W, LABEL_H))
@@ -240,6 +264,10 @@ def write_plate():
 
 
 def main():
+    if sys.argv[1:] == ["--free"]:
+        for x, y in free_places(numbers_on(glyphs_free_read(MAPS))):
+            print("free place at ({}, {})".format(x, y))
+        return
     looks = [suggested_look(look) for look in LOOKS]
     write_png(SUGGESTED_PICTURE, BIG * len(LOOKS), BIG, lambda x, y: looks[x // BIG](x % BIG, y))
     where, captions = move_spots()

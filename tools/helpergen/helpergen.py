@@ -34,8 +34,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "variantgen"))
 from pngfile import write_png  # noqa: E402
-from demo_files import (LEVEL_SPOT, MAP_SPOT, add_before, drop_lines, put_map_spot,  # noqa: E402
-                        put_sub_location_first, read, replace_sprite_block, write)
+from demo_files import read, replace_sprite_block, write  # noqa: E402
+from room_builder import build, game, subgame, window  # noqa: E402
 from variantgen import bottle, disc, gem, jar, key_shape  # noqa: E402
 
 DATA = os.path.join("data", "Data")
@@ -47,7 +47,6 @@ DATA_ROOT = "Data/Maps/Demo/Helper"
 GUI = os.path.join(DATA, "Gui", "Hiding")
 SUB_LOCATION = 45
 SPOT = (936, 384)
-SPOT_SIZE = 64
 BEGIN = "; -- helper room (tools/helpergen) --"
 END = "; -- end of helper room --"
 MENU_BEGIN = "<!-- helper switches (tools/helpergen) -->"
@@ -463,148 +462,51 @@ def match_board():
                                        locks=locks, w=BOARD_SIZE[0], h=BOARD_SIZE[1], c=CELL)
 
 
-# The scene is listed after the two games that open only beside it: a room counts as finished when its
-# saved current game is the last one of its list, and the scene is the game a win of the room leaves current.
-SUB_LOCATION_TEXT = """        <SubLocation>
-            <n>{n}</n>
-            <enable_default>1</enable_default>
-            <Games size="4">
-                <Game>
-                    <n>1</n>
-                    <starting_default_game_n>-1</starting_default_game_n>
-                    <return_to_game_n>-1</return_to_game_n>
-                    <unique_name>helper_puzzle</unique_name>
-                    <sub_game>1</sub_game>
-                    <path>{root}/puzzle.xml</path>
-                    <game_name>The workshop's picture</game_name>
-                    <back_width>1024</back_width>
-                    <back_height>768</back_height>
-                    <game_type>64</game_type>
-                </Game>
-                <Game>
-                    <n>2</n>
-                    <starting_default_game_n>-1</starting_default_game_n>
-                    <return_to_game_n>-1</return_to_game_n>
-                    <unique_name>helper_match</unique_name>
-                    <sub_game>1</sub_game>
-                    <path>{root}/match.xml</path>
-                    <game_name>The workshop's toolbox</game_name>
-                    <back_width>1024</back_width>
-                    <back_height>768</back_height>
-                    <game_type>65</game_type>
-                </Game>
-                <Game>
-                    <n>3</n>
-                    <starting_default_game_n>-1</starting_default_game_n>
-                    <return_to_game_n>-1</return_to_game_n>
-                    <unique_name>helper_notepad</unique_name>
-                    <sub_game>1</sub_game>
-                    <path>{notepad}</path>
-                    <game_name>The workshop's notebook</game_name>
-                    <back_width>1024</back_width>
-                    <back_height>768</back_height>
-                    <game_type>29</game_type>
-                </Game>
-                <Game>
-                    <n>0</n>
-                    <starting_default_game_n>-1</starting_default_game_n>
-                    <return_to_game_n>-1</return_to_game_n>
-                    <unique_name>helper_scene</unique_name>
-                    <level_time>900</level_time>
-                    <path>{root}/scene.xml</path>
-                    <back_width>1024</back_width>
-                    <back_height>768</back_height>
-                    <Backgrounds size="1"><action>spt_hp_workshop</action></Backgrounds>
-                    <game_type>0</game_type>
-                    <game_params size="3"><action>finds:{finds}</action><action>find_count:{count}</action><action>click_score:100</action></game_params>
-                    <game_behavior size="2"><action>global_map</action><action>game</action></game_behavior>
-                    <helper_game_number>1</helper_game_number>
-                    <subgames size="3">
-                        <subgame><game>1</game><sublocation>-1</sublocation><state>0</state><mini_window>1</mini_window><sub_game_block><unique_name>helper_window</unique_name><back_spt>spt_hp_window</back_spt><window_pos><x>{wx}</x><y>{wy}</y></window_pos><button_delta><x>{cx}</x><y>8</y></button_delta></sub_game_block></subgame>
-                        <subgame><clk_object>hp_{toolbox}</clk_object><game>2</game><sublocation>-1</sublocation><state>0</state><mini_window>1</mini_window><sub_game_block><unique_name>helper_match_window</unique_name><back_spt>spt_hp_window</back_spt><window_pos><x>{wx}</x><y>{wy}</y></window_pos><button_delta><x>{cx}</x><y>8</y></button_delta></sub_game_block></subgame>
-                        <subgame><clk_object>hp_{notebook}</clk_object><game>3</game><sublocation>-1</sublocation><state>0</state><mini_window>1</mini_window><sub_game_block><unique_name>helper_notepad_window</unique_name><back_spt>spt_hp_window</back_spt><window_pos><x>{wx}</x><y>{wy}</y></window_pos><button_delta><x>{cx}</x><y>8</y></button_delta></sub_game_block></subgame>
-                    </subgames>
-                </Game>
-            </Games>
-        </SubLocation>
-"""
-
-# The gem bench lists its helper board before the scene, as the workshop does.
-BENCH_TEXT = """        <SubLocation>
-            <n>{n}</n>
-            <enable_default>1</enable_default>
-            <Games size="4">
-                <Game>
-                    <n>1</n>
-                    <starting_default_game_n>-1</starting_default_game_n>
-                    <return_to_game_n>-1</return_to_game_n>
-                    <unique_name>bench_match</unique_name>
-                    <sub_game>1</sub_game>
-                    <path>{root}/match.xml</path>
-                    <game_name>The bench's gems</game_name>
-                    <back_width>1024</back_width>
-                    <back_height>768</back_height>
-                    <game_type>65</game_type>
-                </Game>
-                <Game>
-                    <n>3</n>
-                    <starting_default_game_n>-1</starting_default_game_n>
-                    <return_to_game_n>-1</return_to_game_n>
-                    <unique_name>bench_tray</unique_name>
-                    <sub_game>1</sub_game>
-                    <path>{tray_level}</path>
-                    <game_name>The bench's gem tray</game_name>
-                    <back_width>1024</back_width>
-                    <back_height>768</back_height>
-                    <game_type>14</game_type>
-                </Game>
-                <Game>
-                    <n>2</n>
-                    <starting_default_game_n>-1</starting_default_game_n>
-                    <return_to_game_n>-1</return_to_game_n>
-                    <unique_name>bench_case</unique_name>
-                    <sub_game>1</sub_game>
-                    <path>{root}/case.xml</path>
-                    <game_name>The bench's jewel case</game_name>
-                    <back_width>1024</back_width>
-                    <back_height>768</back_height>
-                    <game_type>18</game_type>
-                </Game>
-                <Game>
-                    <n>0</n>
-                    <starting_default_game_n>-1</starting_default_game_n>
-                    <return_to_game_n>-1</return_to_game_n>
-                    <unique_name>bench_scene</unique_name>
-                    <level_time>900</level_time>
-                    <path>{root}/bench.xml</path>
-                    <back_width>1024</back_width>
-                    <back_height>768</back_height>
-                    <Backgrounds size="1"><action>spt_hp_bench</action></Backgrounds>
-                    <game_type>0</game_type>
-                    <game_params size="3"><action>finds:{finds}</action><action>find_count:{count}</action><action>click_score:100</action></game_params>
-                    <game_behavior size="2"><action>global_map</action><action>game</action></game_behavior>
-                    <helper_game_number>1</helper_game_number>
-                    <subgames size="3">
-                        <subgame><game>1</game><sublocation>-1</sublocation><state>0</state><mini_window>1</mini_window><sub_game_block><unique_name>bench_match_window</unique_name><back_spt>spt_hp_window</back_spt><window_pos><x>{wx}</x><y>{wy}</y></window_pos><button_delta><x>{cx}</x><y>8</y></button_delta></sub_game_block></subgame>
-                        <subgame><clk_object>hp_{case}</clk_object><game>2</game><sublocation>-1</sublocation><state>0</state><mini_window>1</mini_window><sub_game_block><unique_name>bench_case_window</unique_name><back_spt>spt_hp_window</back_spt><window_pos><x>{wx}</x><y>{wy}</y></window_pos><button_delta><x>{cx}</x><y>8</y></button_delta></sub_game_block></subgame>
-                        <subgame><clk_object>hp_{tray}</clk_object><game>3</game><sublocation>-1</sublocation><state>0</state><mini_window>1</mini_window><sub_game_block><unique_name>bench_tray_window</unique_name><back_spt>spt_hp_window</back_spt><window_pos><x>{wx}</x><y>{wy}</y></window_pos><button_delta><x>{cx}</x><y>8</y></button_delta></sub_game_block></subgame>
-                    </subgames>
-                </Game>
-            </Games>
-        </SubLocation>
-"""
+def helper_window(name):
+    """The window a game of the workshop or the bench opens in, right of the room's picture."""
+    return window(name, "spt_hp_window", WINDOW, (WINDOW_SIZE[0] - 40, 8))
 
 
-def update_objects():
-    path = os.path.join(DEMO, "Objects.xml")
-    drop_lines(path, DATA_ROOT + "/Objects/")
+def sub_game(n, name, path, caption, game_type):
+    """A game that opens only beside the scene, in the window."""
+    return game(n, name, path, game_type, sub_game=1, game_name=caption)
+
+
+def scene_game(name, path, back, things, subgames):
+    """The room's scene, whose helper is its game 1, the board beside it."""
+    return game(0, name, path, 0, level_time=900, Backgrounds=[back],
+                game_params=["finds:" + "|".join("hp_{}#1".format(thing) for thing in things),
+                             "find_count:{}".format(len(things)), "click_score:100"],
+                game_behavior=["global_map", "game"], helper_game_number=1, subgames=subgames)
+
+
+def rooms():
+    """The workshop and the gem bench. Each lists its scene after the games that open only beside it: a room
+    counts as finished when its saved current game is the last one of its list, and the scene is the game a
+    win of the room leaves current."""
     names = [name for name, _, _, _ in THINGS] + [TOOLBOX[0], NOTEBOOK[0], CASE[0], CASE_LID[0], TRAY[0]]
-    add_before(path, ["    <Object>{}/Objects/hp_{}.xml</Object>\n".format(DATA_ROOT, name) for name in names],
-               "</Objects>")
-    path = os.path.join(DEMO, "Localization.xml")
-    drop_lines(path, "<Token>hp_")
-    add_before(path, ["    <Element><Token>hp_find_{}</Token><Text>{}</Text></Element>\n".format(
-        name, name.replace("_", " ").capitalize()) for name in names], "</Localization>")
+    workshop = [
+        sub_game(1, "helper_puzzle", DATA_ROOT + "/puzzle.xml", "The workshop's picture", 64),
+        sub_game(2, "helper_match", DATA_ROOT + "/match.xml", "The workshop's toolbox", 65),
+        sub_game(3, "helper_notepad", NOTEPAD_PATH, "The workshop's notebook", 29),
+        scene_game("helper_scene", DATA_ROOT + "/scene.xml", "spt_hp_workshop", [name for name, _, _, _ in THINGS],
+                   [subgame(1, in_window=helper_window("helper_window")),
+                    subgame(2, clk_object="hp_" + TOOLBOX[0], in_window=helper_window("helper_match_window")),
+                    subgame(3, clk_object="hp_" + NOTEBOOK[0], in_window=helper_window("helper_notepad_window"))])]
+    # The gem bench lists its helper board before the scene, as the workshop does.
+    bench = [
+        sub_game(1, "bench_match", DATA_ROOT + "/match.xml", "The bench's gems", 65),
+        sub_game(3, "bench_tray", TRAY_LEVEL, "The bench's gem tray", 14),
+        sub_game(2, "bench_case", DATA_ROOT + "/case.xml", "The bench's jewel case", 18),
+        scene_game("bench_scene", DATA_ROOT + "/bench.xml", "spt_hp_bench", [name for name, _ in BENCH_THINGS],
+                   [subgame(1, in_window=helper_window("bench_match_window")),
+                    subgame(2, clk_object="hp_" + CASE[0], in_window=helper_window("bench_case_window")),
+                    subgame(3, clk_object="hp_" + TRAY[0], in_window=helper_window("bench_tray_window"))])]
+    return [{"sub": SUB_LOCATION, "objects": (DATA_ROOT + "/Objects/",
+                                              ["{}/Objects/hp_{}.xml".format(DATA_ROOT, name) for name in names]),
+             "texts": ("hp_", {"hp_find_" + name: name.replace("_", " ").capitalize() for name in names}),
+             "games": workshop, "spot": ("Workshop", SPOT)},
+            {"sub": BENCH_SUB_LOCATION, "games": bench, "spot": ("Gem bench", BENCH_SPOT)}]
 
 
 def button(name, sprite, at):
@@ -732,18 +634,8 @@ def main():
     picture("locked", CELL, CELL, cell_locked)
     write(os.path.join(ROOT, "match.xml"), match_board())
     replace_sprite_block(os.path.join(DEMO, "location.res"), BEGIN, END, DATA_ROOT, sprites)
-    update_objects()
-    finds = "|".join("hp_{}#1".format(name) for name, _, _, _ in THINGS)
-    put_sub_location_first(os.path.join(DEMO, "main.xml"), SUB_LOCATION, SUB_LOCATION_TEXT.format(
-        n=SUB_LOCATION, root=DATA_ROOT, finds=finds, count=len(THINGS), wx=WINDOW[0], wy=WINDOW[1],
-        cx=WINDOW_SIZE[0] - 40, toolbox=TOOLBOX[0], notebook=NOTEBOOK[0], notepad=NOTEPAD_PATH))
-    put_sub_location_first(os.path.join(DEMO, "main.xml"), BENCH_SUB_LOCATION, BENCH_TEXT.format(
-        n=BENCH_SUB_LOCATION, root=DATA_ROOT, finds="|".join("hp_{}#1".format(name) for name, _ in BENCH_THINGS),
-        count=len(BENCH_THINGS), wx=WINDOW[0], wy=WINDOW[1], cx=WINDOW_SIZE[0] - 40, case=CASE[0], tray=TRAY[0],
-        tray_level=TRAY_LEVEL))
-    for caption, n, (x, y) in (("Workshop", SUB_LOCATION, SPOT), ("Gem bench", BENCH_SUB_LOCATION, BENCH_SPOT)):
-        put_map_spot(caption, n, MAP_SPOT.format(caption=caption, n=n, x=x, y=y, s=SPOT_SIZE),
-                     LEVEL_SPOT.format(caption=caption, n=n))
+    for room in rooms():
+        build(room)
     update_right_menu()
     update_help_dialog()
 

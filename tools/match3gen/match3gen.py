@@ -19,7 +19,8 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
 from demo_files import (read, write, recount, put_sub_location_first, put_map_spot,  # noqa: E402
-                        replace_sprite_block, drop_lines, add_before, SUB_LOCATION_TEXT)
+                        replace_sprite_block, drop_lines, add_before)
+from room_builder import game, sub_location  # noqa: E402
 
 DATA = os.path.join("data", "Data")
 DEMO = os.path.join(DATA, "Maps", "Demo")
@@ -553,24 +554,16 @@ LEVELS = [
 for _level in LEVELS:
     _level.setdefault("effects", HINT)
 
-GAME_ENTRY = """                <Game>
-                    <n>{n}</n>
-                    <starting_default_game_n>-1</starting_default_game_n>
-                    <return_to_game_n>-1</return_to_game_n>
-                    <time_wait_end>4</time_wait_end>
-                    <unique_name>match3_{key}</unique_name>
-                    <level_time>3600</level_time>
-                    <path>{root}/{key}.xml</path>
-                    <back_width>1024</back_width>
-                    <back_height>768</back_height>
-                    <Backgrounds size="1"><action>spt_m3_back</action></Backgrounds>
-                    <game_type>{game_type}</game_type>
-                    <game_params size="{count}">{params}</game_params>
-                    <game_behavior size="1"><action>game</action></game_behavior>
-{inventory}{tutorial}                </Game>
-"""
-TUTORIAL_ENTRY = ("                    <hint_path_name>{root}/{name}.xml</hint_path_name>\n"
-                  "                    <hint_path_res>Data/Maps/Demo/Tutorial/hint_behavior.res</hint_path_res>\n")
+def level_game(n, level, game_type, back="spt_m3_back", width=1024):
+    """A level's game record: an hour to play it, four seconds of its end shown; the tools it starts with
+    and its tutorial, when it has them."""
+    return game(n, "match3_" + level["key"], "{}/{}.xml".format(DATA_ROOT, level["key"]), game_type, width,
+                time_wait_end=4, level_time=3600, Backgrounds=[back], game_params=list(level["params"]),
+                game_behavior=["game"], inventory_start=list(level.get("inventory", [])) or None,
+                hint_path_name="{}/{}.xml".format(DATA_ROOT, level["tutorial"]) if level.get("tutorial") else None,
+                hint_path_res="Data/Maps/Demo/Tutorial/hint_behavior.res" if level.get("tutorial") else None)
+
+
 # The tutorial of the first level of pairs a player plays: half a second into the level a balloon right of
 # the board tells what joins the twins, and goes two seconds later, before a quick player's level end
 # (whose buttons the balloon would hold while it shows).
@@ -684,18 +677,8 @@ def update_location():
     text = read(path)
     entries = []
     for level in LEVELS:
-        games = ""
-        for n, game in enumerate([level] + level.get("chain", [])):
-            params = "".join("<action>{}</action>".format(p) for p in game["params"])
-            tools = game.get("inventory", [])
-            inventory = ("                    <inventory_start size=\"{}\">{}</inventory_start>\n".format(
-                len(tools), "".join("<action>{}</action>".format(t) for t in tools)) if tools else "")
-            tutorial = (TUTORIAL_ENTRY.format(root=DATA_ROOT, name=game["tutorial"]) if game.get("tutorial")
-                        else "")
-            games += GAME_ENTRY.format(n=n, key=game["key"], root=DATA_ROOT, count=len(game["params"]),
-                                       params=params, inventory=inventory, tutorial=tutorial, game_type=14)
-        entries.append((level["sub"], SUB_LOCATION_TEXT.format(n=level["sub"], count=1 + len(level.get("chain", [])),
-                                                               games=games)))
+        games = [level_game(n, played, 14) for n, played in enumerate([level] + level.get("chain", []))]
+        entries.append((level["sub"], sub_location(level["sub"], games)))
     start = text.index("    <Location size=")
     text = put_entries(text, r"        <SubLocation>\s*<n>{}</n>.*?</SubLocation>\n", entries,
                        text.index("\n", start) + 1)
@@ -860,14 +843,9 @@ REDEAL = dict(
 def write_redeal_level():
     level = REDEAL
     write(os.path.join(ROOT, level["key"] + ".xml"), level_xml(level))
-    params = "".join("<action>{}</action>".format(p) for p in level["params"])
-    game = GAME_ENTRY.format(n=0, key=level["key"], root=DATA_ROOT, count=len(level["params"]), params=params,
-                             inventory="", tutorial="", game_type=14)
     # Wider than the screen: the edge arrows scroll it.
-    game = game.replace("<back_width>1024</back_width>", "<back_width>{}</back_width>".format(WIDE_BACK))
-    game = game.replace("<action>spt_m3_back</action>", "<action>spt_m3_back_wide</action>")
-    put_sub_location_first(os.path.join(DEMO, "main.xml"), level["sub"],
-                           SUB_LOCATION_TEXT.format(n=level["sub"], count=1, games=game))
+    put_sub_location_first(os.path.join(DEMO, "main.xml"), level["sub"], sub_location(
+        level["sub"], [level_game(0, dict(level, inventory=[], tutorial=None), 14, "spt_m3_back_wide", WIDE_BACK)]))
     put_map_spot(level["caption"], level["sub"], spot(level, 0, level["at"]),
                  "        <sub><name>{0}</name><sub_location>{1}</sub_location><start_game>0</start_game>"
                  "<n>{1}</n></sub>\n".format(level["caption"], level["sub"]))
@@ -875,15 +853,13 @@ def write_redeal_level():
 
 def write_second_game(level):
     write(os.path.join(ROOT, level["key"] + ".xml"), level_xml(level))
-    params = "".join("<action>{}</action>".format(p) for p in level["params"])
-    game = GAME_ENTRY.format(n=0, key=level["key"], root=DATA_ROOT, count=len(level["params"]), params=params,
-                             inventory="", tutorial="", game_type=51)
     # In place of an earlier run's block; a new one goes first in the location and last on the maps.
     path = os.path.join(DEMO, "main.xml")
     text = read(path)
     start = text.index("    <Location size=")
     text = put_entries(text, r"        <SubLocation>\s*<n>{}</n>.*?</SubLocation>\n",
-                       [(level["sub"], SUB_LOCATION_TEXT.format(n=level["sub"], count=1, games=game))],
+                       [(level["sub"], sub_location(level["sub"], [level_game(0, dict(level, inventory=[], tutorial=None),
+                                                                                51)]))],
                        text.index("\n", start) + 1)
     write(path, recount(text, "Location", "SubLocation"))
     for path, indent, closing, entry in (
@@ -903,8 +879,8 @@ def main():
     write_animations()
     write_chips()
     for level in LEVELS:
-        for game in [level] + level.get("chain", []):
-            write(os.path.join(ROOT, game["key"] + ".xml"), level_xml(game))
+        for played in [level] + level.get("chain", []):
+            write(os.path.join(ROOT, played["key"] + ".xml"), level_xml(played))
     update_resource_script("location.res", sprites)
     update_resource_script("Objects.res", object_sprites)
     update_layout()

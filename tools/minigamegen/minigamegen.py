@@ -24,6 +24,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
 from demo_files import add_ctrls_once, add_line_once  # noqa: E402
+from room_builder import game, sub_location  # noqa: E402
 
 DEMO = os.path.join("data", "Data", "Maps", "Demo")
 ROOT = os.path.join(DEMO, "MiniGames")
@@ -423,35 +424,16 @@ DRAG_ENTRY = """        <Sprite>
             <user_sound2>button_click</user_sound2>
         </Sprite>"""
 
-STUDY_GAME_HEAD = """                <Game>
-                    <n>{n}</n>
-                    <starting_default_game_n>-1</starting_default_game_n>
-                    <return_to_game_n>-1</return_to_game_n>
-                    <unique_name>{name}</unique_name>
-                    <path>Data/Maps/Demo/MiniGames/{file}</path>
-                    <back_width>1024</back_width>
-                    <back_height>768</back_height>
-                    <Backgrounds size="1"><action>spt_mg_study</action></Backgrounds>
-                    <game_type>{game_type}</game_type>
-{params}                    <game_behavior size="1"><action>game</action></game_behavior>
-                </Game>
-"""
-
 STUDY_MARK = "<unique_name>study_words</unique_name>"
 
 
 def study_sub_location():
-    params = ('                    <game_params size="3"><action>finds:{}</action><action>find_count:{}</action>'
-              '<action>char_score:10</action></game_params>\n').format(
-        "|".join(w + "#1" for w in WORDS), len(WORDS))
-    games = [(0, "study_words", "words.xml", 11, params), (1, "study_door", "door.xml", 26, ""),
-             (2, "study_board", "drag.xml", 19, "")]
-    text = "        <SubLocation>\n            <n>{}</n>\n".format(STUDY_SUB) + "            <enable_default>1</enable_default>\n"
-    text += '            <Games size="{}">\n'.format(len(games))
-    for n, name, file, game_type, extra in games:
-        text += STUDY_GAME_HEAD.format(n=n, name=name, file=file, game_type=game_type, params=extra)
-    text += "            </Games>\n        </SubLocation>\n"
-    return text
+    games = [(0, "study_words", "words.xml", 11, ["finds:" + "|".join(w + "#1" for w in WORDS),
+                                                  "find_count:{}".format(len(WORDS)), "char_score:10"]),
+             (1, "study_door", "door.xml", 26, None), (2, "study_board", "drag.xml", 19, None)]
+    return sub_location(STUDY_SUB, [game(n, name, "Data/Maps/Demo/MiniGames/" + file, game_type,
+                                         Backgrounds=["spt_mg_study"], game_params=params, game_behavior=["game"])
+                                    for n, name, file, game_type, params in games])
 
 
 def count_entries(path, list_tag, item_tag):

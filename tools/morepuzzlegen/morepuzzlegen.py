@@ -22,7 +22,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
-from demo_files import SUB_LOCATION_TEXT, game_entry, read, recount, write  # noqa: E402
+from demo_files import read, recount, write  # noqa: E402
+from room_builder import build, game  # noqa: E402
 
 DEMO = os.path.join("data", "Data", "Maps", "Demo")
 ROOT = os.path.join(DEMO, "MorePuzzles")
@@ -573,21 +574,10 @@ def update_resource_script():
 
 
 def update_location():
-    path = os.path.join(DEMO, "main.xml")
-    text = read(path)
-    games = "".join(game_entry(n, "more_puzzles_" + name, "{}/{}.xml".format(DATA_ROOT, name), "spt_mp_back", kind)
-                    for n, (name, kind, _) in enumerate(GAMES))
-    block = SUB_LOCATION_TEXT.format(n=SUB_LOCATION, count=len(GAMES), games=games)
-    mine = re.compile(r"        <SubLocation>\s*<n>{}</n>.*?</SubLocation>\n".format(SUB_LOCATION), re.S)
-    if mine.search(text):
-        # Replaced where it stands, so the other rooms keep their order.
-        text = mine.sub(lambda _: block, text)
-    else:
-        # First in the list: the location ends with the last game of its last sub-location, the attic's.
-        start = text.index("    <Location size=")
-        at = text.index("\n", start) + 1
-        text = recount(text[:at] + block + text[at:], "Location", "SubLocation")
-    write(path, text)
+    build({"sub": SUB_LOCATION,
+           "games": [game(n, "more_puzzles_" + name, "{}/{}.xml".format(DATA_ROOT, name), kind,
+                          Backgrounds=["spt_mp_back"], game_behavior=["game"])
+                     for n, (name, kind, _) in enumerate(GAMES)]})
 
 
 def update_maps():

@@ -18,8 +18,9 @@ by whole entries of this room), so a new run replaces what an earlier run added.
 The positions below are what the end-to-end run clicks: keep tests/scenes/porch_e2e_test.cpp in step when
 they change.
 
-Run from the project root: tools/porchgen/porchgen.py, then tools/guigen/map_spots_gui.py and
-tools/guigen/play_screen_gui.py
+Run from the project root: tools/porchgen/porchgen.py, then tools/minigamegen/helpgen.py (the dials' help
+card) and tools/guigen/map_spots_gui.py (the room's spot). A new run replaces what the last one wrote where it
+stands, so these three leave data/ as scripts/make-data makes it.
 """
 import math
 import os
@@ -27,11 +28,10 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
-sys.path.insert(0, os.path.join(HERE, "..", "helpergen"))
 from pngfile import write_png  # noqa: E402
-from demo_files import (LEVEL_SPOT, MAP_SPOT, add_before, drop_lines, put_map_spot,  # noqa: E402
-                        put_sub_location_first, replace_sprite_block, write)
-from helpergen import SPOT_SIZE  # noqa: E402
+from demo_files import write  # noqa: E402
+from room_builder import build, found_object, game, scene_row, subgame, window  # noqa: E402
+from room_builder import scene_layout as scene_layout_of  # noqa: E402
 
 DATA = os.path.join("data", "Data")
 DEMO = os.path.join(DATA, "Maps", "Demo")
@@ -166,19 +166,13 @@ TEXTS = {
 
 def object_file(name):
     path = "{}/Pictures/{}.png".format(DATA_ROOT, name)
-    return ("<Object>\n    <name>porch_{n}</name>\n    <name_desc>porch_find_{n}</name_desc>\n"
-            "    <type>porch_{n}</type>\n    <states>\n        <state>\n            <sprite>{p}</sprite>\n"
-            "        </state>\n    </states>\n    <sprite>{p}</sprite>\n    <layer>3</layer>\n    <decor>0</decor>\n"
-            "    <hide_alpha>255</hide_alpha>\n</Object>\n").format(n=name, p=path)
+    return found_object("porch_" + name, "porch_find_" + name, "porch_" + name, path)
 
 
 def padlock_file():
     shut, opened = ("{}/Pictures/padlock{}.png".format(DATA_ROOT, end) for end in ("", "_open"))
-    return ("<Object>\n    <name>porch_padlock</name>\n    <name_desc>porch_padlock</name_desc>\n"
-            "    <type>porch_padlock</type>\n    <states>\n        <state>\n            <sprite>{s}</sprite>\n"
-            "            <mode>Click</mode>\n        </state>\n        <state>\n            <sprite>{o}</sprite>\n"
-            "        </state>\n    </states>\n    <sprite>{s}</sprite>\n    <layer>1</layer>\n    <decor>1</decor>\n"
-            "    <hide_alpha>255</hide_alpha>\n</Object>\n").format(s=shut, o=opened)
+    return found_object("porch_padlock", "porch_padlock", "porch_padlock", shut, layer=1, decor=1, click_state=True,
+                        states=[shut, opened])
 
 
 def dials_description():
@@ -201,13 +195,7 @@ def dials_description():
 
 def scene_layout():
     placed = [(name, at) for name, _, _, at in THINGS] + [("padlock", PADLOCK)]
-    rows = "".join(
-        "                <object><name>porch_{}</name><position><x>{}</x><y>{}</y></position><rotation>0</rotation>"
-        "<hide>0</hide><type>0</type></object>\n".format(name, at[0], at[1]) for name, at in placed)
-    return ('<?xml version="1.0" ?>\n<Scene>\n    <fields size="1">\n        <field>\n            <index>1</index>\n'
-            "            <rect><left>0</left><top>0</top><right>1024</right><bottom>768</bottom></rect>\n"
-            "            <objects size=\"{}\">\n{}            </objects>\n        </field>\n    </fields>\n"
-            "</Scene>\n").format(len(placed), rows)
+    return scene_layout_of([scene_row("porch_" + name, at) for name, at in placed])
 
 
 def hint(text, at):
@@ -246,61 +234,33 @@ def tutorial_script():
             "            </steps>\n        </Block>\n    </Blocks>\n</hint_behavior>\n")
 
 
-# The padlock's dials come before the room in the list of games: the room is the sub-location's last game,
-# so that its win ends the sub-location, and the dials, a sub-game, are played only in their window.
-SUB_LOCATION_TEXT = """        <SubLocation>
-            <n>{n}</n>
-            <enable_default>1</enable_default>
-            <Games size="2">
-                <Game>
-                    <n>1</n>
-                    <starting_default_game_n>-1</starting_default_game_n>
-                    <return_to_game_n>-1</return_to_game_n>
-                    <unique_name>porch_dials</unique_name>
-                    <sub_game>1</sub_game>
-                    <path>{root}/dials.xml</path>
-                    <game_name>The padlock's dials</game_name>
-                    <back_width>1024</back_width>
-                    <back_height>768</back_height>
-                    <mask_exit>spt_porch_exit_strip</mask_exit>
-                    <mask_exit_pos><x>{ex}</x><y>{ey}</y></mask_exit_pos>
-                    <game_type>17</game_type>
-                    <game_behavior size="1"><action>game</action></game_behavior>
-                </Game>
-                <Game>
-                    <n>0</n>
-                    <starting_default_game_n>-1</starting_default_game_n>
-                    <return_to_game_n>-1</return_to_game_n>
-                    <unique_name>porch</unique_name>
-                    <level_time>900</level_time>
-                    <path>{root}/scene.xml</path>
-                    <back_width>1024</back_width>
-                    <back_height>768</back_height>
-                    <Backgrounds size="1"><action>spt_porch_room</action></Backgrounds>
-                    <game_type>0</game_type>
-                    <game_params size="3"><action>finds:porch_lantern#1|porch_boots#1</action><action>find_count:2</action><action>click_score:100</action></game_params>
-                    <game_behavior size="2"><action>global_map</action><action>game</action></game_behavior>
-                    <subgames size="1">
-                        <subgame><clk_object>porch_padlock</clk_object><game>1</game><sublocation>-1</sublocation><state>0</state><mini_window>1</mini_window><sub_game_block><unique_name>porch_dials_window</unique_name><back_spt>spt_mg_window</back_spt><button_spt_active>spt_porch_close_normal</button_spt_active><button_spt_over>spt_porch_close_over</button_spt_over><button_spt_press>spt_porch_close_press</button_spt_press><button_spt_disable>spt_porch_close_disabled</button_spt_disable><window_pos><x>{wx}</x><y>{wy}</y></window_pos><button_delta><x>352</x><y>8</y></button_delta><button_skip_delta><x>8</x><y>8</y></button_skip_delta></sub_game_block></subgame>
-                    </subgames>
-                    <hint_path_name>{root}/tutorial.xml</hint_path_name>
-                    <hint_path_res>{root}/tutorial.res</hint_path_res>
-                </Game>
-            </Games>
-        </SubLocation>
-"""
-
-
-def update_objects():
-    path = os.path.join(DEMO, "Objects.xml")
-    drop_lines(path, DATA_ROOT + "/Objects/")
-    add_before(path, ["    <Object>{}/Objects/porch_{}.xml</Object>\n".format(DATA_ROOT, name)
-                      for name in [thing[0] for thing in THINGS] + ["padlock"]], "</Objects>")
-    path = os.path.join(DEMO, "Localization.xml")
-    drop_lines(path, "<Token>porch_")
-    drop_lines(path, "<Token>tut_porch_")
-    add_before(path, ["    <Element><Token>{}</Token><Text>{}</Text></Element>\n".format(token, text)
-                      for token, text in TEXTS.items()], "</Localization>")
+# The room's table. The padlock's dials come before the room in the list of games: the room is the
+# sub-location's last game, so that its win ends the sub-location, and the dials, a sub-game, are played only in
+# their window, which a click on the padlock opens.
+def room():
+    dials = game(1, "porch_dials", DATA_ROOT + "/dials.xml", 17, sub_game=1, game_name="The padlock's dials",
+                 mask_exit="spt_porch_exit_strip", mask_exit_pos=EXIT_AT, game_behavior=["game"])
+    dials_window = window("porch_dials_window", "spt_mg_window", WINDOW_AT, (352, 8), close_looks="spt_porch_close_",
+                          skip_at=(8, 8))
+    scene = game(0, "porch", DATA_ROOT + "/scene.xml", 0, level_time=900, Backgrounds=["spt_porch_room"],
+                 game_params=["finds:porch_lantern#1|porch_boots#1", "find_count:2", "click_score:100"],
+                 game_behavior=["global_map", "game"],
+                 subgames=[subgame(1, clk_object="porch_padlock", in_window=dials_window)],
+                 hint_path_name=DATA_ROOT + "/tutorial.xml", hint_path_res=DATA_ROOT + "/tutorial.res")
+    return {
+        "sub": SUB_LOCATION,
+        "sprites": (BEGIN, END, DATA_ROOT,
+                    [("spt_porch_room", "porch.png", 1024, 768, None),
+                     ("spt_porch_exit_strip", "exit_strip.png", EXIT_STRIP[0], EXIT_STRIP[1], None)] +
+                    [("spt_porch_close_" + look, "close_{}.png".format(look), CLOSE_SIZE, CLOSE_SIZE, None)
+                     for look, _ in CLOSE_LOOKS]),
+        "objects": (DATA_ROOT + "/Objects/", ["{}/Objects/porch_{}.xml".format(DATA_ROOT, name)
+                                              for name in [thing[0] for thing in THINGS] + ["padlock"]]),
+        "texts": (("porch_", "tut_porch_"), TEXTS),
+        "games": [dials, scene],
+        # Its place on the map is set by tools/guigen/map_spots_gui.py.
+        "spot": (CAPTION, None),
+    }
 
 
 def main():
@@ -326,18 +286,7 @@ def main():
           "; The porch tutorial's balloon panel (tools/porchgen).\n"
           'Texture tex_porch_balloon {{ filename = "{}/Pictures/balloon.png" }}\n'
           "Sprite spt_porch_balloon {{ texture = tex_porch_balloon rect = 0,0,{},{} }}\n".format(DATA_ROOT, *BALLOON))
-    replace_sprite_block(os.path.join(DEMO, "location.res"), BEGIN, END, DATA_ROOT,
-                         [("spt_porch_room", "porch.png", 1024, 768, None),
-                          ("spt_porch_exit_strip", "exit_strip.png", EXIT_STRIP[0], EXIT_STRIP[1], None)] +
-                         [("spt_porch_close_" + look, "close_{}.png".format(look), CLOSE_SIZE, CLOSE_SIZE, None)
-                          for look, _ in CLOSE_LOOKS])
-    update_objects()
-    put_sub_location_first(os.path.join(DEMO, "main.xml"), SUB_LOCATION,
-                           SUB_LOCATION_TEXT.format(n=SUB_LOCATION, root=DATA_ROOT, wx=WINDOW_AT[0], wy=WINDOW_AT[1],
-                                                    ex=EXIT_AT[0], ey=EXIT_AT[1]))
-    # Its place on the map is set by tools/guigen/map_spots_gui.py.
-    put_map_spot(CAPTION, SUB_LOCATION, MAP_SPOT.format(caption=CAPTION, n=SUB_LOCATION, x=0, y=0, s=SPOT_SIZE),
-                 LEVEL_SPOT.format(caption=CAPTION, n=SUB_LOCATION))
+    build(room())
 
 
 if __name__ == "__main__":

@@ -21,7 +21,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
-from demo_files import SUB_LOCATION_TEXT, game_entry, read, recount, write  # noqa: E402
+from demo_files import read, recount, write  # noqa: E402
+from room_builder import build, game  # noqa: E402
 
 DEMO = os.path.join("data", "Data", "Maps", "Demo")
 ROOT = os.path.join(DEMO, "Puzzles")
@@ -694,11 +695,10 @@ GAMES = [("lock", 70, lock), ("gate", 40, gate), ("relief", 38, relief), ("boxes
 # What a game's record adds after its behaviour: the paints scene's list of things to find and the big
 # palette of the games painted with it.
 RECORD_EXTRA = {
-    "paints": '                    <game_params size="3"><action>finds:pz_seeds#1</action><action>find_count:1'
-              '</action><action>click_score:100</action></game_params>\n',
+    "paints": {"game_params": ["finds:pz_seeds#1", "find_count:1", "click_score:100"]},
+    "flower": {"palette_on": 1},
+    "poppy": {"palette_on": 1},
 }
-BEHAVIOUR_AFTER = {"flower": "                    <palette_on>1</palette_on>\n",
-                   "poppy": "                    <palette_on>1</palette_on>\n"}
 
 
 def background(x, y):
@@ -745,24 +745,10 @@ def update_resource_script():
 
 
 def update_location():
-    path = os.path.join(DEMO, "main.xml")
-    text = read(path)
-    mine = re.compile(r"        <SubLocation>\s*<n>{}</n>.*?</SubLocation>\n".format(SUB_LOCATION), re.S)
-    games = "".join(game_entry(n, "puzzles_" + name, "{}/{}.xml".format(DATA_ROOT, name), "spt_pz_back", kind,
-                               RECORD_EXTRA.get(name, ""), BEHAVIOUR_AFTER.get(name, ""))
-                    for n, (name, kind, _) in enumerate(GAMES))
-    block = SUB_LOCATION_TEXT.format(n=SUB_LOCATION, count=len(GAMES), games=games)
-    found = mine.search(text)
-    if found:
-        # An earlier run's sub-location is replaced where it stands.
-        text = text[:found.start()] + block + text[found.end():]
-    else:
-        # First in the list: the location ends with the last game of its last sub-location, the attic's.
-        start = text.index("    <Location size=")
-        at = text.index("\n", start) + 1
-        text = text[:at] + block + text[at:]
-    text = recount(text, "Location", "SubLocation")
-    write(path, text)
+    build({"sub": SUB_LOCATION,
+           "games": [game(n, "puzzles_" + name, "{}/{}.xml".format(DATA_ROOT, name), kind, Backgrounds=["spt_pz_back"],
+                          game_behavior=["game"], **RECORD_EXTRA.get(name, {}))
+                     for n, (name, kind, _) in enumerate(GAMES)]})
 
 
 def place_spot(text, entry, end_tag):

@@ -18,8 +18,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
-from demo_files import (LEVEL_SPOT, MAP_SPOT, SUB_LOCATION_TEXT, game_entry, put_map_spot,  # noqa: E402
-                        put_sub_location_first, replace_sprite_block, write)
+from demo_files import write, replace_sprite_block  # noqa: E402
+from room_builder import build, game  # noqa: E402
 
 DEMO = os.path.join("data", "Data", "Maps", "Demo")
 ROOT = os.path.join(DEMO, "Swaps")
@@ -27,7 +27,6 @@ PICTURES = os.path.join(ROOT, "Pictures")
 DATA_ROOT = "Data/Maps/Demo/Swaps"
 SUB_LOCATION = 43
 SPOT = (936, 156)
-SPOT_SIZE = 64
 CAPTION = "Swaps"
 BEGIN = "; -- swaps (tools/swapgen) --"
 END = "; -- end of swaps --"
@@ -365,15 +364,13 @@ def update_resource_script():
 
 
 def update_location():
-    games = "".join(game_entry(n, "swaps_" + name, "{}/{}.xml".format(DATA_ROOT, name), "spt_sw_back", kind)
-                    for n, (name, kind, _) in enumerate(GAMES))
-    put_sub_location_first(os.path.join(DEMO, "main.xml"), SUB_LOCATION,
-                           SUB_LOCATION_TEXT.format(n=SUB_LOCATION, count=len(GAMES), games=games))
+    build({"sub": SUB_LOCATION,
+           "games": [game(n, "swaps_" + name, "{}/{}.xml".format(DATA_ROOT, name), kind, Backgrounds=["spt_sw_back"],
+                          game_behavior=["game"]) for n, (name, kind, _) in enumerate(GAMES)]})
 
 
 def update_maps():
-    put_map_spot(CAPTION, SUB_LOCATION, MAP_SPOT.format(caption=CAPTION, n=SUB_LOCATION, x=SPOT[0], y=SPOT[1], s=SPOT_SIZE),
-                 LEVEL_SPOT.format(caption=CAPTION, n=SUB_LOCATION))
+    build({"sub": SUB_LOCATION, "spot": (CAPTION, SPOT)})
 
 
 def main():

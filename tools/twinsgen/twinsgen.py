@@ -30,11 +30,10 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "guigen"))
-sys.path.insert(0, os.path.join(HERE, "..", "helpergen"))
 from pngfile import write_png  # noqa: E402
-from demo_files import (LEVEL_SPOT, MAP_SPOT, add_before, drop_lines, put_map_spot,  # noqa: E402
-                        put_sub_location_first, read, recount, replace_sprite_block, write)
-from helpergen import SPOT_SIZE  # noqa: E402
+from demo_files import read, recount, write  # noqa: E402
+from room_builder import build, found_object, game, scene_row  # noqa: E402
+from room_builder import scene_layout as scene_layout_of  # noqa: E402
 import glyphs  # noqa: E402
 
 DATA = os.path.join("data", "Data")
@@ -236,56 +235,22 @@ def desk_room(owner):
 
 def object_file(name):
     path = "{}/Pictures/{}.png".format(DATA_ROOT, name)
-    return ("<Object>\n    <name>twins_{n}</name>\n    <name_desc>twins_find_{n}</name_desc>\n"
-            "    <type>twins_{n}</type>\n    <states>\n        <state>\n            <sprite>{p}</sprite>\n"
-            "        </state>\n    </states>\n    <sprite>{p}</sprite>\n    <layer>3</layer>\n    <decor>0</decor>\n"
-            "    <hide_alpha>255</hide_alpha>\n</Object>\n").format(n=name, p=path)
+    return found_object("twins_" + name, "twins_find_" + name, "twins_" + name, path)
 
 
 def scene_layout(owner):
-    rows = "".join(
-        "                <object><name>twins_{}</name><position><x>{}</x><y>{}</y></position><rotation>0</rotation>"
-        "<hide>0</hide><type>0</type></object>\n".format(name, at[0], at[1]) for name, _, _, at in THINGS[owner])
-    return ('<?xml version="1.0" ?>\n<Scene>\n    <fields size="1">\n        <field>\n            <index>1</index>\n'
-            "            <rect><left>0</left><top>0</top><right>1024</right><bottom>768</bottom></rect>\n"
-            "            <objects size=\"{}\">\n{}            </objects>\n        </field>\n    </fields>\n"
-            "</Scene>\n").format(len(THINGS[owner]), rows)
+    return scene_layout_of([scene_row("twins_" + name, at) for name, _, _, at in THINGS[owner]])
 
 
-def game(n, owner, caption, tutorial=False):
+def desk_game(n, owner, caption, tutorial=False):
     finds = "|".join("twins_{}#1".format(name) for name, _, _, _ in THINGS[owner])
-    script = ("                    <hint_path_name>{root}/{o}_tutorial.xml</hint_path_name>\n"
-              "                    <hint_path_res>{root}/{o}_tutorial.res</hint_path_res>\n").format(
-                  root=DATA_ROOT, o=owner) if tutorial else ""
+    script = {"hint_path_name": "{}/{}_tutorial.xml".format(DATA_ROOT, owner),
+              "hint_path_res": "{}/{}_tutorial.res".format(DATA_ROOT, owner)} if tutorial else {}
     # Each desk is a scene of its own ("alone_game"): neither takes the other's scene when it comes back.
-    return """                <Game>
-                    <n>{n}</n>
-                    <starting_default_game_n>-1</starting_default_game_n>
-                    <return_to_game_n>-1</return_to_game_n>
-                    <alone_game>1</alone_game>
-                    <unique_name>twins_{o}</unique_name>
-                    <path>{root}/{o}.xml</path>
-                    <game_name>{c}</game_name>
-                    <back_width>1024</back_width>
-                    <back_height>768</back_height>
-                    <Backgrounds size="1"><action>spt_twins_{o}_room</action></Backgrounds>
-                    <game_type>0</game_type>
-                    <game_params size="3"><action>finds:{f}</action><action>find_count:{k}</action><action>click_score:100</action></game_params>
-                    <game_behavior size="1"><action>game</action></game_behavior>
-{s}                </Game>
-""".format(n=n, o=owner, root=DATA_ROOT, c=caption, f=finds, k=len(THINGS[owner]), s=script)
-
-
-# Theo's desk comes first in the list of games, Mira's last: the room is entered on hers (the map's spot
-# starts game 0), and her desk, won, plays on as the last game of a room does.
-SUB_LOCATION_TEXT = """        <SubLocation>
-            <n>{n}</n>
-            <player_index>1</player_index>
-            <enable_default>1</enable_default>
-            <Games size="2">
-{theo}{mira}            </Games>
-        </SubLocation>
-"""
+    return game(n, "twins_" + owner, "{}/{}.xml".format(DATA_ROOT, owner), 0, alone_game=1, game_name=caption,
+                Backgrounds=["spt_twins_{}_room".format(owner)],
+                game_params=["finds:" + finds, "find_count:{}".format(len(THINGS[owner])), "click_score:100"],
+                game_behavior=["game"], **script)
 
 
 def put_second_player():
@@ -302,17 +267,6 @@ def put_second_player():
     second = re.sub(r"<start_game>-?\d+</start_game>", "<start_game>{}</start_game>".format(THEO_GAME), second)
     at = text.index("    </Players_Desc_Blocks>")
     write(path, recount(text[:at] + second + text[at:], "Players_Desc_Blocks", "block"))
-
-
-def update_objects():
-    path = os.path.join(DEMO, "Objects.xml")
-    drop_lines(path, DATA_ROOT + "/Objects/")
-    add_before(path, ["    <Object>{}/Objects/twins_{}.xml</Object>\n".format(DATA_ROOT, name)
-                      for owner in DESKS for name, _, _, _ in THINGS[owner]], "</Objects>")
-    path = os.path.join(DEMO, "Localization.xml")
-    drop_lines(path, "<Token>twins_")
-    add_before(path, ["    <Element><Token>{}</Token><Text>{}</Text></Element>\n".format(token, text)
-                      for token, text in TEXTS.items()], "</Localization>")
 
 
 def main():
@@ -332,15 +286,20 @@ def main():
           "; Theo's tutorial's balloon panel (tools/twinsgen).\n"
           'Texture tex_twins_balloon {{ filename = "{}/Pictures/balloon.png" }}\n'
           "Sprite spt_twins_balloon {{ texture = tex_twins_balloon rect = 0,0,{},{} }}\n".format(DATA_ROOT, *BALLOON))
-    replace_sprite_block(os.path.join(DEMO, "location.res"), BEGIN, END, DATA_ROOT, sprites)
-    update_objects()
     put_second_player()
-    put_sub_location_first(os.path.join(DEMO, "main.xml"), SUB_LOCATION,
-                           SUB_LOCATION_TEXT.format(n=SUB_LOCATION, theo=game(THEO_GAME, "theo", DESKS["theo"][0], True),
-                                                    mira=game(MIRA_GAME, "mira", DESKS["mira"][0])))
-    # Its place on the map is set by tools/guigen/map_spots_gui.py.
-    put_map_spot(CAPTION, SUB_LOCATION, MAP_SPOT.format(caption=CAPTION, n=SUB_LOCATION, x=0, y=0, s=SPOT_SIZE),
-                 LEVEL_SPOT.format(caption=CAPTION, n=SUB_LOCATION))
+    # Theo's desk comes first in the list of games, Mira's last: the room is entered on hers (the map's spot
+    # starts game 0), and her desk, won, plays on as the last game of a room does.
+    build({
+        "sub": SUB_LOCATION,
+        "sprites": (BEGIN, END, DATA_ROOT, sprites),
+        "objects": (DATA_ROOT + "/Objects/", ["{}/Objects/twins_{}.xml".format(DATA_ROOT, name)
+                                              for owner in DESKS for name, _, _, _ in THINGS[owner]]),
+        "texts": ("twins_", TEXTS),
+        "player_index": 1,
+        "games": [desk_game(THEO_GAME, "theo", DESKS["theo"][0], True), desk_game(MIRA_GAME, "mira", DESKS["mira"][0])],
+        # Its place on the map is set by tools/guigen/map_spots_gui.py.
+        "spot": (CAPTION, None),
+    })
 
 
 if __name__ == "__main__":

@@ -22,6 +22,8 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
 from demo_files import add_ctrls_once, add_line_once, drop_lines, read, write  # noqa: E402
+import room_builder  # noqa: E402
+from room_builder import game  # noqa: E402
 
 DATA = os.path.join("data", "Data")
 DEMO = os.path.join(DATA, "Maps", "Demo")
@@ -525,37 +527,13 @@ def recount(text, tag, item):
 
 
 def sub_location(room):
-    # The record's members are read in the order of its schema: the description comes after the behaviour.
     params = ["finds:" + "|".join(room["finds"]),
               "find_count:{}".format(sum(int(f.split("#")[1]) for f in room["finds"])),
               "click_score:100"] + room.get("params", [])
-    desc = "<game_desc_local>var_{}_desc</game_desc_local>".format(room["key"]) if room["desc"] else ""
-    return (
-        "        <SubLocation>\n"
-        "            <n>{sub}</n>\n"
-        "            <enable_default>1</enable_default>\n"
-        "            <Games size=\"1\">\n"
-        "                <Game>\n"
-        "                    <n>0</n>\n"
-        "                    <starting_default_game_n>-1</starting_default_game_n>\n"
-        "                    <return_to_game_n>-1</return_to_game_n>\n"
-        "                    <unique_name>var_{key}</unique_name>\n"
-        "                    <level_time>900</level_time>\n"
-        "                    <path>{root}/{key}.xml</path>\n"
-        "                    <back_width>1024</back_width>\n"
-        "                    <back_height>768</back_height>\n"
-        "                    <Backgrounds size=\"1\"><action>spt_var_{key}_room</action></Backgrounds>\n"
-        "                    <game_type>{type}</game_type>\n"
-        "                    <game_params size=\"{n}\">{params}</game_params>\n"
-        "                    <game_behavior size=\"2\"><action>global_map</action><action>game</action>"
-        "</game_behavior>\n"
-        "                    {desc}\n"
-        "                </Game>\n"
-        "            </Games>\n"
-        "        </SubLocation>\n").format(
-            sub=room["sub"], key=room["key"], root=DATA_ROOT, type=room["type"], desc=desc,
-            n=len(params), params="".join("<action>{}</action>".format(p) for p in params)).replace(
-            "                    \n", "")
+    return room_builder.sub_location(room["sub"], [game(
+        0, "var_" + room["key"], "{}/{}.xml".format(DATA_ROOT, room["key"]), room["type"], level_time=900,
+        Backgrounds=["spt_var_{}_room".format(room["key"])], game_params=params, game_behavior=["global_map", "game"],
+        game_desc_local="var_{}_desc".format(room["key"]) if room["desc"] else None)])
 
 
 def update_main():

@@ -27,7 +27,8 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
-from demo_files import SUB_LOCATION_TEXT, game_entry, read, recount, write  # noqa: E402
+from demo_files import read, recount, write  # noqa: E402
+from room_builder import build, game  # noqa: E402
 
 DATA = os.path.join("data", "Data")
 DEMO = os.path.join(DATA, "Maps", "Demo")
@@ -171,13 +172,6 @@ def background(x, y):
     return (tone, tone - 12, tone - 40, 255)
 
 
-def params(values):
-    if not values:
-        return ""
-    return "                    <game_params size=\"{}\">{}</game_params>\n".format(
-        len(values), "".join("<action>{}</action>".format(v) for v in values))
-
-
 # The games of each room in the order they are played: (name, type, file, background, parameters).
 ROOM_GAMES = {
     WORD_ROOM["sub"]: [("words_read", 12, DATA_ROOT + "/read.xml", "spt_rw_paper",
@@ -190,20 +184,13 @@ ROOM_GAMES = {
 
 
 def update_location():
-    path = os.path.join(DEMO, "main.xml")
-    text = read(path)
-    for room in (WORD_ROOM, PAIRS_ROOM):
-        mine = re.compile(r"        <SubLocation>\s*<n>{}</n>.*?</SubLocation>\n".format(room["sub"]), re.S)
-        text = mine.sub("", text)
-    blocks = ""
-    for room in (WORD_ROOM, PAIRS_ROOM):
-        games = "".join(game_entry(n, name, file, back, kind, params(values))
-                        for n, (name, kind, file, back, values) in enumerate(ROOM_GAMES[room["sub"]]))
-        blocks += SUB_LOCATION_TEXT.format(n=room["sub"], count=len(ROOM_GAMES[room["sub"]]), games=games)
-    # First in the list: the location ends with the last game of its last sub-location, the attic's.
-    start = text.index("    <Location size=")
-    at = text.index("\n", start) + 1
-    write(path, recount(text[:at] + blocks + text[at:], "Location", "SubLocation"))
+    # Each goes first in the list on a first run (the location ends with the last game of its last
+    # sub-location, the attic's), so the pairs room goes in before the word room that comes before it.
+    for room in (PAIRS_ROOM, WORD_ROOM):
+        build({"sub": room["sub"],
+               "games": [game(n, name, file, kind, Backgrounds=[back], game_params=values or None,
+                              game_behavior=["game"])
+                         for n, (name, kind, file, back, values) in enumerate(ROOM_GAMES[room["sub"]])]})
 
 
 def spot(room):

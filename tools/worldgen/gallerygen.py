@@ -30,8 +30,8 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
 from hallgen import OBJECT, state  # noqa: E402
-from demo_files import (LEVEL_SPOT, MAP_SPOT, add_before, drop_lines, put_map_spot,  # noqa: E402
-                        put_sub_location_first, read, write)
+from demo_files import read, write  # noqa: E402
+from room_builder import build, game, put_texts, scene_layout, scene_row, subgame  # noqa: E402
 
 DATA = os.path.join("data", "Data")
 DEMO = os.path.join(DATA, "Maps", "Demo")
@@ -43,7 +43,6 @@ DATA_ROOT = "Data/Maps/Demo/Gallery"
 SUB_LOCATION = 64
 CAPTION = "The gallery"
 SPOT = (860, 380)
-SPOT_SIZE = 64
 WIDTH, HEIGHT = 2048, 768
 
 # Where the objects stand (the corner of their pictures) and where the arrow to each way points from: the
@@ -143,89 +142,29 @@ def objects():
 
 
 def scene(width, height, placed):
-    lines = ['<?xml version="1.0" ?>\n<Scene>\n    <fields size="1">\n        <field>\n',
-             "            <index>1</index>\n",
-             "            <rect><left>0</left><top>0</top><right>{}</right><bottom>{}</bottom></rect>\n".format(
-                 width, height),
-             '            <objects size="{}">\n'.format(len(placed))]
-    for name, (x, y, _, _) in placed:
-        lines.append("                <object><name>{}</name><position><x>{}</x><y>{}</y></position>"
-                     "<rotation>0</rotation><hide>0</hide><type>0</type></object>\n".format(name, x, y))
-    lines.append("            </objects>\n        </field>\n    </fields>\n</Scene>\n")
-    return "".join(lines)
+    return scene_layout([scene_row(name, (x, y)) for name, (x, y, _, _) in placed], (0, 0, width, height))
 
 
 # All three games show the one scene of the sub-location (the door stays open once opened): the gallery as
 # the player enters it, whose ways lead to its far end; the far end, whose arch leads to the search; and the
 # search for the vase, the last game, whose arch leads out into the hall.
-SUB_LOCATION_TEXT = """        <SubLocation>
-            <n>{n}</n>
-            <enable_default>1</enable_default>
-            <Games size="3">
-                <Game>
-                    <n>0</n>
-                    <starting_default_game_n>-1</starting_default_game_n>
-                    <return_to_game_n>-1</return_to_game_n>
-                    <Location>1</Location>
-                    <unique_name>gallery_view</unique_name>
-                    <path>{root}/gallery.xml</path>
-                    <game_name>The gallery</game_name>
-                    <back_width>{width}</back_width>
-                    <back_height>{height}</back_height>
-                    <Backgrounds size="1"><action>spt_demo_hall</action></Backgrounds>
-                    <game_type>0</game_type>
-                    <game_behavior size="2"><action>global_map</action><action>game</action></game_behavior>
-                    <subgames size="4">
-                        <subgame><clk_object>gallery_door</clk_object><game>1</game><sublocation>-1</sublocation><state>1</state></subgame>
-                        <subgame><clk_object>gallery_door</clk_object><game>1</game><sublocation>-1</sublocation><state>2</state></subgame>
-                        <subgame><clk_object>gallery_arch</clk_object><game>1</game><sublocation>-1</sublocation><state>0</state></subgame>
-                        <subgame><clk_object>gallery_arch</clk_object><game>1</game><sublocation>-1</sublocation><state>1</state></subgame>
-                    </subgames>
-                    <hint_path_name>{root}/tutorial.xml</hint_path_name>
-                    <hint_path_res>{root}/tutorial.res</hint_path_res>
-                </Game>
-                <Game>
-                    <n>1</n>
-                    <starting_default_game_n>-1</starting_default_game_n>
-                    <return_to_game_n>-1</return_to_game_n>
-                    <Location>1</Location>
-                    <unique_name>gallery_far_end</unique_name>
-                    <path>{root}/gallery.xml</path>
-                    <game_name>The gallery's far end</game_name>
-                    <back_width>{width}</back_width>
-                    <back_height>{height}</back_height>
-                    <Backgrounds size="1"><action>spt_demo_hall</action></Backgrounds>
-                    <game_type>0</game_type>
-                    <game_behavior size="1"><action>game</action></game_behavior>
-                    <subgames size="2">
-                        <subgame><clk_object>gallery_arch</clk_object><game>2</game><sublocation>-1</sublocation><state>0</state></subgame>
-                        <subgame><clk_object>gallery_arch</clk_object><game>2</game><sublocation>-1</sublocation><state>1</state></subgame>
-                    </subgames>
-                    <hint_path_name>{root}/tutorial.xml</hint_path_name>
-                    <hint_path_res>{root}/tutorial.res</hint_path_res>
-                </Game>
-                <Game>
-                    <n>2</n>
-                    <starting_default_game_n>-1</starting_default_game_n>
-                    <return_to_game_n>-1</return_to_game_n>
-                    <unique_name>gallery_search</unique_name>
-                    <path>{root}/gallery.xml</path>
-                    <game_name>The gallery's vase</game_name>
-                    <back_width>{width}</back_width>
-                    <back_height>{height}</back_height>
-                    <Backgrounds size="1"><action>spt_demo_hall</action></Backgrounds>
-                    <game_type>0</game_type>
-                    <game_params size="3"><action>finds:gallery_vase#1</action><action>find_count:1</action><action>click_score:100</action></game_params>
-                    <game_behavior size="1"><action>game</action></game_behavior>
-                    <subgames size="1">
-                        <subgame><clk_object>gallery_arch</clk_object><sublocation>1</sublocation></subgame>
-                    </subgames>
-                    <hint_path_name>{root}/tutorial.xml</hint_path_name>
-                    <hint_path_res>{root}/tutorial.res</hint_path_res>
-                </Game>
-            </Games>
-        </SubLocation>
-"""
+def view(n, name, caption, behavior, subgames, **fields):
+    """One of the sub-location's three games, each a view of the one scene of the gallery."""
+    return game(n, name, DATA_ROOT + "/gallery.xml", 0, WIDTH, HEIGHT, game_name=caption,
+                Backgrounds=["spt_demo_hall"], game_behavior=behavior, subgames=subgames,
+                hint_path_name=DATA_ROOT + "/tutorial.xml", hint_path_res=DATA_ROOT + "/tutorial.res", **fields)
+
+
+def games():
+    door, arch = "gallery_door", "gallery_arch"
+    return [view(0, "gallery_view", "The gallery", ["global_map", "game"],
+                 [subgame(1, clk_object=door, state=1), subgame(1, clk_object=door, state=2),
+                  subgame(1, clk_object=arch, state=0), subgame(1, clk_object=arch, state=1)], Location=1),
+            view(1, "gallery_far_end", "The gallery's far end", ["game"],
+                 [subgame(2, clk_object=arch, state=0), subgame(2, clk_object=arch, state=1)], Location=1),
+            view(2, "gallery_search", "The gallery's vase", ["game"],
+                 [subgame(clk_object=arch, sublocation=1, state=None)],
+                 game_params=["finds:gallery_vase#1", "find_count:1", "click_score:100"])]
 
 
 def balloon(x, y):
@@ -322,11 +261,7 @@ def main():
             at = text.index("</Objects>")
             write(object_list, text[:at] + line + text[at:])
 
-    put_sub_location_first(os.path.join(DEMO, "main.xml"), SUB_LOCATION,
-                           SUB_LOCATION_TEXT.format(n=SUB_LOCATION, root=DATA_ROOT, width=WIDTH, height=HEIGHT))
-    put_map_spot(CAPTION, SUB_LOCATION,
-                 MAP_SPOT.format(caption=CAPTION, n=SUB_LOCATION, x=SPOT[0], y=SPOT[1], s=SPOT_SIZE),
-                 LEVEL_SPOT.format(caption=CAPTION, n=SUB_LOCATION))
+    build({"sub": SUB_LOCATION, "games": games(), "spot": (CAPTION, SPOT)})
 
     layout = read(PLAY_SCREEN)
     if "<name>ShowMoveLocation</name>" not in layout:
@@ -337,10 +272,7 @@ def main():
              "    <Element><Token>find_gallery_vase</Token><Text>Vase</Text></Element>\n", "find_gallery_vase",
              "<Localization>")
 
-    texts = os.path.join(DEMO, "Localization.xml")
-    drop_lines(texts, "<Token>gallery_tut_")
-    add_before(texts, ["    <Element><Token>{}</Token><Text>{}</Text></Element>\n".format(token, text)
-                       for token, text in TEXTS.items()], "</Localization>")
+    put_texts("gallery_tut_", TEXTS)
 
     # Where to click, in the whole picture's coordinates: the middle of each object.
     for name, (x, y, w, h) in (("door", DOOR), ("arch", ARCH)) + tuple(SCROLL_ARROWS):

@@ -18,6 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from pngfile import write_png  # noqa: E402
+from room_builder import OneLine, game, sub_location, subgame  # noqa: E402
 
 DEMO = os.path.join("data", "Data", "Maps", "Demo")
 ROOT = os.path.join(DEMO, "Hall")
@@ -188,27 +189,15 @@ def scene():
     return "".join(lines)
 
 
-SUB_LOCATION = """        <SubLocation>
-            <n>1</n>
-            <enable_default>1</enable_default>
-            <Games size="1">
-                <Game>
-                    <n>0</n>
-                    <starting_default_game_n>-1</starting_default_game_n>
-                    <return_to_game_n>-1</return_to_game_n>
-                    <unique_name>demo_hall</unique_name>
-                    <path>Data/Maps/Demo/Hall/hall.xml</path>
-                    <back_width>{width}</back_width>
-                    <back_height>{height}</back_height>
-                    <Backgrounds size="1"><action>spt_demo_hall</action></Backgrounds>
-                    <game_type>0</game_type>
-                    <game_params size="4"><action>finds:{finds}</action><action>find_count:{count}</action><action>click_score:100</action><action>take_away_time_false_clicks:0</action></game_params>
-                    <game_behavior size="2"><action>global_map</action><action>game</action></game_behavior>
-                    <subgames size="1"><subgame><clk_object>door</clk_object><sublocation>0</sublocation></subgame></subgames>
-                </Game>
-            </Games>
-        </SubLocation>
-"""
+def hall_sub_location(finds, count):
+    """The hall: its scene twice the screen's width, whose door leads to the attic (sub-location 0)."""
+    return sub_location(1, [game(0, "demo_hall", "Data/Maps/Demo/Hall/hall.xml", 0, WIDTH, HEIGHT,
+                                 Backgrounds=["spt_demo_hall"],
+                                 game_params=["finds:" + finds, "find_count:{}".format(count), "click_score:100",
+                                              "take_away_time_false_clicks:0"],
+                                 game_behavior=["global_map", "game"],
+                                 subgames=OneLine([subgame(clk_object="door", sublocation=0, state=None)]))])
+
 
 MAP_SPOT = """                <sub><name>Demo</name><sub_location>1</sub_location><start_game>0</start_game>
                     <default_name_desc>The hall</default_name_desc><n>1</n>
@@ -299,7 +288,7 @@ def main():
                     "</Localization>")
     finds = "|".join("{}#1".format(name) for name, _, _, _, _, _ in FINDS)
     insert_once(os.path.join(DEMO, "main.xml"),
-                SUB_LOCATION.format(width=WIDTH, height=HEIGHT, finds=finds, count=len(FINDS)),
+                hall_sub_location(finds, len(FINDS)),
                 "<unique_name>demo_hall</unique_name>", "<SubLocation>", ("Location", "SubLocation"))
     x, y = MAP_SPOT_POSITION
     insert_once(os.path.join("data", "Data", "Scripts", "Game", "Maps.xml"), MAP_SPOT.format(x=x, y=y),
