@@ -9,9 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -29,7 +27,15 @@ namespace fs = std::filesystem;
 
 const char* const kLostLine = "The display went away: the game ends as at a Quit";
 
-enum class EMoment { BeforeStart, Connected, WindowMade, WindowShown, DrawingReady, EngineStarted, FirstFrame };
+enum class EMoment {
+    BeforeStart,
+    Connected,
+    WindowMade,
+    WindowShown,
+    DrawingReady,
+    EngineStarted,
+    FirstFrame
+};
 
 struct TMomentCase {
     const char* name;
@@ -158,7 +164,6 @@ protected:
 TEST_P(LostDisplayAtStart, EndsTheRunCleanly) {
     const TMomentCase& c = GetParam();
     ASSERT_TRUE(StartXServer("1024x768")) << "Xvfb (scripts/setup installs it) did not start";
-    const std::string onServer = OnServer();
     if (c.moment == EMoment::BeforeStart) {
         KillServer();
         StartGame();
@@ -196,15 +201,16 @@ TEST_P(LostDisplayAtStart, EndsTheRunCleanly) {
     EXPECT_EQ(Count(out, "X Error"), 0) << out;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moments, LostDisplayAtStart,
-    ::testing::Values(TMomentCase{"BeforeTheProgramStarts", EMoment::BeforeStart},
-                      TMomentCase{"ConnectedToMeasureTheDesktop", EMoment::Connected},
-                      TMomentCase{"WindowMade", EMoment::WindowMade},
-                      TMomentCase{"WindowShown", EMoment::WindowShown},
-                      TMomentCase{"DrawingContextMade", EMoment::DrawingReady},
-                      TMomentCase{"EngineStarted", EMoment::EngineStarted},
-                      TMomentCase{"FirstFrame", EMoment::FirstFrame}),
-    [](const ::testing::TestParamInfo<TMomentCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Moments, LostDisplayAtStart,
+                         ::testing::Values(TMomentCase{"BeforeTheProgramStarts", EMoment::BeforeStart},
+                                           TMomentCase{"ConnectedToMeasureTheDesktop", EMoment::Connected},
+                                           TMomentCase{"WindowMade", EMoment::WindowMade},
+                                           TMomentCase{"WindowShown", EMoment::WindowShown},
+                                           TMomentCase{"DrawingContextMade", EMoment::DrawingReady},
+                                           TMomentCase{"EngineStarted", EMoment::EngineStarted},
+                                           TMomentCase{"FirstFrame", EMoment::FirstFrame}),
+                         [](const ::testing::TestParamInfo<TMomentCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
