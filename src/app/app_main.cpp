@@ -493,13 +493,20 @@ void SetUpWindow(const std::wstring& title) {
 namespace {
 
 // The display went away where the X library would end the process from inside its call: the game is saved
-// and shut down as at a quit here, and the process ends with the run's own exit code.
+// and shut down as at a quit here, and the process ends with the run's own exit code. While the desktop is
+// first measured the engine and its log do not exist yet: the line goes to the standard error stream.
 [[noreturn]] void EndOnLostDisplay() {
-    Log("The display went away: the game ends as at a Quit");
-    AppShutdown();
+    const char* const line = "The display went away: the game ends as at a Quit";
+    if (g_qel) {
+        Log(line);
+        AppShutdown();
+    } else {
+        std::fprintf(stderr, "%s\n", line);
+    }
     if (std::getenv("QEL_SHUTDOWN_REPORT"))
         std::printf("shutdown report: %s\n", ShutdownReport().c_str());
     std::fflush(stdout);
+    std::fflush(stderr);
     std::_Exit(0);
 }
 
@@ -513,6 +520,7 @@ int AppMain(const char* commandLine) {
     // so does the display going away.
     platform::WatchEndSignals();
     platform::SetLostDisplayEnd(&EndOnLostDisplay);
+    platform::WatchDisplays();
     platform::QueryDesktopSize(&g_shell.desktopWidth, &g_shell.desktopHeight);
     g_desktopWidth = g_shell.desktopWidth;
     g_desktopHeight = g_shell.desktopHeight;

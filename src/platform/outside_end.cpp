@@ -39,8 +39,16 @@ int EndSignal() {
     return g_endSignal.load();
 }
 
+void WatchDisplays() {
+    X11WatchConnections();
+}
+
 void WatchWindowDisplay(void* sdlWindow) {
     X11WatchDisplay(sdlWindow);
+}
+
+void NoteFramesRunning() {
+    X11NoteFramesRunning();
 }
 
 bool DisplayLost() {

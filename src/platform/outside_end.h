@@ -13,17 +13,26 @@ void WatchEndSignals();
 // The signal noted (SIGTERM or SIGINT), 0 when none came.
 int EndSignal();
 
-// Keeps the X library from ending the process when the window's connection to the X server breaks (its
-// default calls exit() from inside whatever call found the break, with the sound thread still mixing):
-// the break is noted instead, and the library's later calls on the dead connection do nothing. Does
-// nothing for a window that is not on X.
+// Keeps the X library from ending the process when a connection to the X server breaks (its default
+// calls exit() from inside whatever call found the break, with the sound thread still mixing) or when an
+// error is reported about a request (its default prints it and calls exit()). To be called first thing on
+// the main thread, before anything connects to a server, so that a display lost at any moment of the
+// start-up is caught.
+void WatchDisplays();
+// Once the window is made: a break of its connection is noted, and the library's later calls on the dead
+// connection do nothing. Does nothing for a window that is not on X.
 void WatchWindowDisplay(void* sdlWindow);
+// The frame loop runs from now on (the window's first event poll): a break of the window's display from
+// now on is only noted, for the loop to end the run in order.
+void NoteFramesRunning();
 // True once the window's display went away.
 bool DisplayLost();
-// SDL keeps a second connection to the X server that the window does not use, whose break the X library
-// still ends the process on (from inside the call that found it). When that happens on the main thread,
-// this end runs first: the shell's in-order end, which saves what a quit saves, shuts down, logs and ends
-// the process itself. It must not return.
+// A break found on the main thread before the frames run (while the desktop is measured, the window and its
+// drawing context are made and shown: SDL and the OpenGL driver would go on calling into the dead
+// connection, crash in it or wait on it for ever), or a break of SDL's second connection of its own,
+// whose exit handler cannot be reached: this end runs first, from inside the X library's call. It is the
+// shell's in-order end, which saves what a quit saves, shuts down, logs and ends the process itself. It
+// must not return.
 void SetLostDisplayEnd(void (*end)());
 
 // True when either end was asked: the run stops waiting for anything (the followed script's next lines).

@@ -288,6 +288,7 @@ int Window::ClientHeight() const {
 }
 
 bool Window::PollEvent(WindowEvent* out) {
+    NoteFramesRunning();
     // A termination signal or the display gone closes the window once, as the player's close does: the
     // run ends through its frame loop and shutdown, never from inside the call that found it.
     if (!endSent_ && OutsideEndAsked()) {

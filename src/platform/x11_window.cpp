@@ -31,18 +31,24 @@ std::atomic<bool> g_displayLost{false};
 std::atomic<Display*> g_watched{nullptr};
 std::atomic<void (*)()> g_lostEnd{nullptr};
 std::atomic<bool> g_ending{false};
+std::atomic<bool> g_framesRunning{false};
 std::thread::id g_mainThread;
 
-// Called by the X library on the thread whose call found the connection broken (the frame's event pump,
-// or the loading screen's drawing). For the window's own display it only notes it: the connection is dead
-// and the library's later calls on it return at once. Another display (SDL keeps a second connection of
-// its own) still has the library's exit handler, which this cannot change any more: on the main thread the
-// end the shell installed runs first (the game saved and shut down as at a quit; it does not return).
+void OnDisplayBrokenExit(Display*, void*);
+
+// Called by the X library on the thread whose call found the connection broken. The library has marked
+// the connection dead by then; this connection's later calls return at once instead of ending the process.
+// Once the frames run, a break of the window's own display is only noted: the frame loop ends the run in
+// order. Before that (the window, its drawing context and the first frame being made, where SDL and the
+// OpenGL driver go on calling into the dead connection and crash or wait for ever), and for any other
+// connection (SDL keeps a second one of its own), the end the shell installed runs on the main thread: the
+// game ended as at a quit, from inside this call; it does not return. On another thread the break is noted.
 int OnDisplayBroken(Display* display) {
     g_displayLost = true;
+    XSetIOErrorExitHandler(display, &OnDisplayBrokenExit, nullptr);
     void (*end)() = g_lostEnd.load();
-    if (display != g_watched.load() && end && std::this_thread::get_id() == g_mainThread &&
-        !g_ending.exchange(true))
+    const bool noted = g_framesRunning.load() && display == g_watched.load();
+    if (!noted && end && std::this_thread::get_id() == g_mainThread && !g_ending.exchange(true))
         end();
     return 0;
 }
@@ -53,17 +59,31 @@ void OnDisplayBrokenExit(Display*, void*) {
     g_displayLost = true;
 }
 
+// The library's default for an error the server (or the OpenGL driver, on a connection gone) reports about
+// a request is to end the process from inside the call; the request's failure is its caller's to handle.
+int OnRequestError(Display*, XErrorEvent*) {
+    return 0;
+}
+
 } // namespace
+
+void X11WatchConnections() {
+    g_mainThread = std::this_thread::get_id();
+    XSetIOErrorHandler(&OnDisplayBroken);
+    XSetErrorHandler(&OnRequestError);
+}
 
 void X11WatchDisplay(void* sdlWindow) {
     Display* display = nullptr;
     ::Window window = 0;
     if (!X11Handles(sdlWindow, &display, &window))
         return;
-    g_mainThread = std::this_thread::get_id();
     g_watched = display;
-    XSetIOErrorHandler(&OnDisplayBroken);
     XSetIOErrorExitHandler(display, &OnDisplayBrokenExit, nullptr);
+}
+
+void X11NoteFramesRunning() {
+    g_framesRunning = true;
 }
 
 void X11SetLostDisplayEnd(void (*end)()) {

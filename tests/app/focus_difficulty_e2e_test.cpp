@@ -132,6 +132,32 @@ TEST_F(DifficultyInPlayRun, EasyChosenInTheMainMenuAfterHardGivesTheHintBack) {
     EXPECT_LT(hint.difference, 16.0) << "the hint button on easy after hard";
 }
 
+// The main menu's settings: Change, Normal and the offer's OK. The play screen then starts on the normal
+// difficulty with that difficulty's hint animation (an hourglass, Data/Scripts/Animations/hint_anim_norm),
+// counted as run out from the start: the room's hint button is offered in its ready look from the start,
+// with nothing of the animation drawn over it, and a press on it hints.
+TEST_F(DifficultyInPlayRun, NormalChosenInTheMainMenuStartsTheRoomWithTheHintReady) {
+    const int normalBox[2] = {434, 358};
+    std::string script = "430 click 512 366\n440 text Anna\n450 click 437 462\n";
+    script += Click(470, 512, 490) + Click(500, 567, 520) + Click(530, normalBox[0], normalBox[1]) +
+              Click(550, 512, 472) + Click(600, 417, 582);
+    // Play, the attic and its title card; the hint button, then the pointer away from it.
+    script += Click(630, 512, 322) + Click(765, 512, 364) + Click(840, 512, 364) + Click(960, 812, 680) +
+              "970 move 600 146\n";
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1000 QEL_SCREENSHOTS=580,940"), 0) << output;
+    EXPECT_TRUE(ShowsText(Shot(580), {236, 390, 620, 145}, {"Difficulty: normal"}));
+    const int room = TraceFrame("playing 0 0 player 0");
+    ASSERT_GT(room, 765) << output;
+    ASSERT_LT(room, 940) << output;
+    const TLikeness ready = HintButton(Shot(940), "normal");
+    EXPECT_GT(ready.correlation, 0.9) << "the hint button on normal";
+    EXPECT_LT(ready.difference, 16.0) << "the hint button on normal";
+    EXPECT_TRUE(ShowsText(Shot(940), TTextBox(786, 684, 52, 22), {"Hint"}));
+    const int hinted = TraceFrame("sound get_hint");
+    EXPECT_GE(hinted, 960) << output;
+    EXPECT_LE(hinted, 965) << output;
+}
+
 // The offer's boxes in a room, each chosen after Hard and started: Normal, then Easy, each named by the
 // settings as the difficulty and ticked when the offer opens again; then Custom, which opens the custom
 // difficulty, where the hint button is unticked; its OK brings the offer back with Custom ticked, Start names

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -262,6 +263,73 @@ TEST_F(GemBenchRun, TheTraysMatch3BoardFadesInAndOutWithItsWindow) {
     for (const std::vector<int>* away : {&before, &gone})
         for (int frame : *away)
             EXPECT_LT(Strength(kBoardCellPicture, kBoardCellAt, frame, kChipRadius).contrast, 0.05) << frame;
+}
+
+// How much of the board's rest look a part of the cell (0, 7) shows in a shot, between what stood there
+// before the window opened (0) and the rest look (1): the least-squares share of `rest` in `shot` over
+// `before`, over the pixels of the cell whose distance from its middle passes `inside`.
+template <class Inside>
+double RestShare(const TScreenshot& shot, const TScreenshot& before, const TScreenshot& rest, Inside inside) {
+    const int cx = kBoardCellAt[0] + 28, cy = kBoardCellAt[1] + 28;
+    double along = 0.0, norm = 0.0;
+    for (int y = kBoardCellAt[1]; y < kBoardCellAt[1] + 56; ++y)
+        for (int x = kBoardCellAt[0]; x < kBoardCellAt[0] + 56; ++x) {
+            if (!inside(std::hypot(x - cx, y - cy)))
+                continue;
+            int s[3], b[3], r[3];
+            shot.Pixel(x, y, &s[0], &s[1], &s[2]);
+            before.Pixel(x, y, &b[0], &b[1], &b[2]);
+            rest.Pixel(x, y, &r[0], &r[1], &r[2]);
+            for (int c = 0; c < 3; ++c) {
+                along += static_cast<double>(s[c] - b[c]) * (r[c] - b[c]);
+                norm += static_cast<double>(r[c] - b[c]) * (r[c] - b[c]);
+            }
+        }
+    return norm > 0.0 ? along / norm : 0.0;
+}
+
+// The tray's board in its window, its chips as the player sees them: held Ctrl fades the chips out to show
+// the cells under them while the cells stay, and let go brings them back; then the window fades out and the
+// chip of a cell fades with it, never left whole (opaque) over a fading board nor gone before it.
+TEST_F(GemBenchRun, TheTraysChipsPeekAndFadeWithTheirWindow) {
+    const double step = WindowFadeStep();
+    ASSERT_GT(step, 0.0);
+    const std::string script = std::string(kOntoTheMap) + Click(560, kSpot[0], kSpot[1]) +
+                               Click(640, kTray[0], kTray[1]) + "760 keydown ctrl\n860 keyup ctrl\n" +
+                               Click(1000, kClose[0], kClose[1]);
+    const std::vector<int> peek = Range(760, 860, 4), fading = Range(1000, 1060, 2);
+    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=630,750,996," + Listed(peek) + "," + Listed(fading) +
+                  " QEL_MAX_FRAMES=1070"),
+              0)
+        << output;
+    ASSERT_GE(TraceFrame("window 3 open"), 640) << output;
+    const int closed = TraceFrame("window 3 closed");
+    ASSERT_GT(closed, 1000) << output;
+    ASSERT_LT(closed, 1050) << output;
+    const auto chip = [](double d) { return d < kChipRadius - 6; };
+    const auto corners = [](double d) { return d > kChipRadius + 1; };
+    const TScreenshot before = Shot(630), rest = Shot(996);
+    // At rest before the peek the chip and its cell are those of the rest after it.
+    EXPECT_NEAR(RestShare(Shot(750), before, rest, chip), 1.0, 0.1);
+    EXPECT_NEAR(RestShare(Shot(750), before, rest, corners), 1.0, 0.1);
+    // The peek: the cell stays whole throughout; the chip goes (Ctrl fades it at 200 a second) and shows the
+    // cell's own picture in its place.
+    for (int frame : peek) {
+        const TScreenshot shot = Shot(frame);
+        EXPECT_NEAR(RestShare(shot, before, rest, corners), 1.0, 0.1) << frame;
+        const double gone = std::clamp(255.0 - 200.0 * 0.02 * (frame - 760), 0.0, 255.0) / 255.0;
+        EXPECT_LT(RestShare(shot, before, rest, chip), gone + 0.15) << frame;
+    }
+    EXPECT_LT(RestShare(Shot(860), before, rest, chip), 0.1);
+    const TPictureStrength cellShown = Strength(kBoardCellPicture, kBoardCellAt, 860);
+    EXPECT_NEAR(cellShown.contrast, 1.0, 0.1);
+    EXPECT_GT(cellShown.correlation, 0.9);
+    // The window fades out: the chip goes with it (the cell's fade is the run above's), to nothing once the
+    // window is closed.
+    for (int frame : fading) {
+        const double window = std::clamp(FadingOut(frame, closed, step), 0.0, 255.0) / 255.0;
+        EXPECT_NEAR(RestShare(Shot(frame), before, rest, chip), window, 0.1) << frame;
+    }
 }
 
 TEST_F(GemBenchRun, TheJewelCasesLidFadesInAndOutWithTheWindowItIsDrawnIn) {

@@ -118,6 +118,25 @@ def hint_arrow_strip(x, y):
     return (0, 0, 0, 0)
 
 
+def hint_sand_strip(x, y):
+    # Four frames of 56 x 56, the hint button's size: an hourglass whose upper sand runs into the lower bulb.
+    frame, fx = divmod(x, 56)
+    dx, dy = abs(fx - 28), y - 28
+    if abs(dy) > 22 or dx > 18:
+        return (0, 0, 0, 0)
+    if abs(dy) >= 20:
+        return (110, 60, 20, 255)
+    width = 2 + abs(dy) * 0.75
+    if dx > width:
+        return (0, 0, 0, 0)
+    if dx > width - 1.5:
+        return (230, 230, 240, 255)
+    level = 4 + 4 * frame
+    if (dy < 0 and -dy < 20 - level) or (dy > 0 and dy > 20 - level) or (dx < 1 and frame < 3):
+        return (240, 190, 60, 255)
+    return (200, 220, 240, 140)
+
+
 def write_animation(name, script, *parts):
     """An animation of the shared list: its resource script and the description naming its parts, played one
     after the other."""
@@ -194,6 +213,7 @@ def main():
     # The black sprite dims the whole picture (the wide one too), drawn unscaled: it is the picture's size.
     write_png("Data/Sprites/black.png", 1280, 800, lambda x, y: (0, 0, 0, 255))
     write_png("Data/Sprites/hint_arrow.png", 96, 32, hint_arrow_strip)
+    write_png("Data/Sprites/hint_sand.png", 224, 56, hint_sand_strip)
     write_png("Data/Sprites/notebook_flash.png", 224, 56, notebook_flash_strip)
     write_png("Data/Sprites/notepad_shut.png", 240, 120, notepad_shut)
     write_png("Data/Sprites/notepad_unfold.png", 480, 120, notepad_unfold)
@@ -276,6 +296,10 @@ Sprite spt_wrong_click { texture = tex_wrong_click rect = 0,0,32,32 hotspot = 16
                     'Animation notepad_unfold_part { texture = "Data/Sprites/notepad_unfold.png" rect = 0,0,240,120 '
                     "frames = 2 fps = 10 mode = FORWARD, NOLOOP hotspot = 120,60 }\n",
                     "notepad_shut_part", "notepad_unfold_part")
+    write_animation("hint_anim_norm", "; The hint button's animation on the normal difficulty: the sand of an hourglass "
+                    "running down, once, from the button's corner.\n"
+                    'Animation hint_sand_part { texture = "Data/Sprites/hint_sand.png" rect = 0,0,56,56 '
+                    "frames = 4 fps = 2 mode = FORWARD, NOLOOP hotspot = 0,0 }\n", "hint_sand_part")
     write_animation("map_marker", "; The mark of the current location on the level map, centred above its spot.\n"
                     'Animation map_marker_part { texture = "Data/Sprites/map_marker.png" rect = 0,0,40,40 '
                     "frames = 1 fps = 2 mode = FORWARD, LOOP hotspot = 20,20 }\n", "map_marker_part")
@@ -300,6 +324,10 @@ Sprite spt_wrong_click { texture = tex_wrong_click rect = 0,0,32,32 hotspot = 16
     <Animation>
         <name>map_marker</name>
         <path>Data/Scripts/Animations/map_marker.xml</path>
+    </Animation>
+    <Animation>
+        <name>hint_anim_norm</name>
+        <path>Data/Scripts/Animations/hint_anim_norm.xml</path>
     </Animation>
 </Animations>
 """)
