@@ -3,10 +3,15 @@
 
 #include "support/view_transform.h"
 
+#include <utility>
+
 namespace {
 
 const TPointerInput* g_installed = nullptr;
 const TPointerInput g_none;
+TFramePointerSource g_source;
+// What the source answered last (FramePointer hands out a reference).
+TPointerInput g_sourced;
 
 } // namespace
 
@@ -25,9 +30,17 @@ void TPointerInput::GetPointer(float* x, float* y) const {
 }
 
 const TPointerInput& FramePointer() {
+    if (g_source) {
+        g_sourced = g_source();
+        return g_sourced;
+    }
     return g_installed ? *g_installed : g_none;
 }
 
 void SetFramePointer(const TPointerInput* input) {
     g_installed = input;
+}
+
+void SetFramePointerSource(TFramePointerSource source) {
+    g_source = std::move(source);
 }

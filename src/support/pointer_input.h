@@ -7,6 +7,8 @@
 
 #include "engine/qel_vector.h"
 
+#include <functional>
+
 struct TPointerInput {
     // The left button went down, and went up, in this frame; it is down now.
     bool pressed = false;
@@ -39,3 +41,9 @@ const TPointerInput& FramePointer();
 // Installs the record FramePointer answers (null: none). The shell installs its own at start-up; tests
 // install theirs and take it away again.
 void SetFramePointer(const TPointerInput* input);
+
+// Where FramePointer reads instead of the installed record, at every call; null: the record. The shell
+// never sets it: tests that feed the engine and update one part by itself, with no frame begun, read the
+// engine through it.
+using TFramePointerSource = std::function<TPointerInput()>;
+void SetFramePointerSource(TFramePointerSource source);

@@ -111,6 +111,9 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine->active = true;
+        // A widget or a game that a test updates or draws by itself, with no frame begun, reads the engine's
+        // mouse as the test fed it.
+        SetFramePointerSource([this] { return ReadTestMouse(engine, &QueryHeld); });
         // Loads the file-system module unless it is loaded already (a test of another fixture may have let
         // it go).
         LoadPluginModulesFrom(QEL_GUI_PLUGIN_DIR);
@@ -158,6 +161,7 @@ protected:
         g_GuiDrawRecorder = nullptr;
         g_GuiHeldKeyQuery = nullptr;
         SetFramePointer(nullptr);
+        SetFramePointerSource(nullptr);
         g_GuiFrame = TGuiFrameState();
         g_VarlinMovieManager.Reset();
         if (soundTable) {
