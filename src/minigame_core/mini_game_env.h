@@ -1,6 +1,6 @@
 // What every mini-game reads from the frame and the location: the mouse and its buttons as the frame's
-// input record holds them, the location's sprites by name, whether a dialog is open, the play screen's widgets, and the
-// point and value steps that drive moves with the frame time.
+// input record holds them, the location's sprites by name, whether a dialog is open, the play screen's
+// widgets, and the point and value steps that drive moves with the frame time.
 #pragma once
 
 #include "engine/qel_vector.h"
