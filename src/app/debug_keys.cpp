@@ -87,7 +87,7 @@ void UpdateWidgetEditing() {
     EngineRef qel;
     IShellGui& gui = ShellGui();
     float mx = 0.0f, my = 0.0f;
-    GetVirtualMousePos(&mx, &my);
+    g_shell.input.GetPointer(&mx, &my);
     std::string name;
     float wx = 0.0f, wy = 0.0f;
     if (g_shell.cheats && Held(qel, kKeyRightButton) && gui.WidgetAt(mx, my, &name, &wx, &wy))

@@ -27,6 +27,7 @@
 #include "support/cursor_set.h"
 #include "support/draw_helpers.h"
 #include "support/motion.h"
+#include "support/pointer_input.h"
 #include "support/shell_state.h"
 #include "trace/input_script.h"
 #include "trace/run_trace.h"
@@ -51,6 +52,21 @@ Qel* Engine() {
     // The shell holds the engine while callbacks run; the one alive now is asked for each time, since an
     // engine made again (a second start in one process) is another object.
     return EngineRef().Get();
+}
+
+// The mouse as this frame sees it: the one place below the window that reads the engine's buttons, wheel
+// and pointer. Everything under the shell reads the record made of it.
+TPointerInput ReadFramePointer(Qel* qel) {
+    TPointerInput mouse;
+    mouse.pressed = qel->Input_KeyPressed(1);
+    mouse.released = qel->Input_KeyReleased(1);
+    mouse.held = qel->Input_KeyHeld(1);
+    mouse.rightPressed = qel->Input_KeyPressed(2);
+    mouse.rightReleased = qel->Input_KeyReleased(2);
+    mouse.rightHeld = qel->Input_KeyHeld(2);
+    mouse.wheel = qel->Input_GetWheel();
+    qel->Input_GetMousePos(&mouse.engineX, &mouse.engineY);
+    return mouse;
 }
 
 // The keys this frame's input struck, told by the key events themselves, since the keys may be up again by
@@ -328,9 +344,11 @@ bool OnFrame() {
     if (g_debug.F4)
         g_MiniGameDebugFinish = true;
     const float dt = qel->Timer_GetDelta(0);
-    // The frame's input record: a press starts a new click that nobody has taken yet.
+    // The frame's input record: a press starts a new click that nobody has taken yet. It is also the record
+    // read outside the update calls (drawing, the cursor) until the next frame begins.
     TFrameInput& input = g_shell.input;
-    input.BeginFrame(qel->Input_KeyPressed(1), qel->Input_KeyReleased(1));
+    input.BeginFrame(ReadFramePointer(qel));
+    SetFramePointer(&input);
 
     if (keys.altEnter && haveProfile) {
         bool fullScreen = !profile.fullScreen;
@@ -368,7 +386,7 @@ bool OnFrame() {
     if (const int key = qel->Input_GetLastKey())
         gui.OnKeyDown(key);
     UpdateWidgetEditing();
-    g_viewScroller.Update();
+    g_viewScroller.Update(input);
 
     g_AnimationManager.UpdateFreeInstances(dt);
     g_lightsManager.Update(dt);
@@ -536,7 +554,7 @@ bool OnRender() {
                 }
             }
             float x = 0.0f, y = 0.0f;
-            GetVirtualMousePos(&x, &y);
+            g_shell.input.GetPointer(&x, &y);
             g_AnimationManager.RenderAnimation(g_shell.currentCursorAnim, x, y, 0.0f);
             const auto& deltas = g_GameParams.Cursors_Particles_delta;
             for (size_t k = 0; k < emitters.size(); ++k) {

@@ -37,6 +37,7 @@
 #include "schemas/game_params.h"
 #include "support/draw_helpers.h"
 #include "support/localization.h"
+#include "support/pointer_input.h"
 #include "support/shell_state.h"
 #include "support/view_transform.h"
 #include "world/object_desc.h"
@@ -382,7 +383,7 @@ public:
         return screen;
     }
     float ViewScale() override { return g_viewTransform.scale; }
-    void GetVirtualMousePos(float* x, float* y) override { ::GetVirtualMousePos(x, y); }
+    void GetVirtualMousePos(float* x, float* y) override { FramePointer().GetPointer(x, y); }
     float EffectAreaWidth() override { return g_viewTransform.effectsWidth; }
     float EffectAreaHeight() override { return g_viewTransform.scrollHeight; }
     void DrawSpriteEx(qelSprite* sprite, float x, float y, float rotation, float hscale, float vscale,

@@ -153,8 +153,9 @@ struct TShellState {
     int desktopHeight = 768;
     int cursorAnimId = -1;
     std::string editedWidget;
-    // The frame's input record: OnFrame begins it every frame and hands it to the GUI's update, then to the
-    // scenes'.
+    // The frame's input record: OnFrame begins it every frame from the engine's mouse, hands it to the GUI's
+    // update, then to the scenes', and installs it as the run's record (FramePointer) for what runs outside
+    // those calls.
     TFrameInput input;
 };
 extern TShellState g_shell;

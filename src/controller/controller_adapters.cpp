@@ -436,7 +436,7 @@ bool CControllerTutorialHost::IsPointerOutsideBalloon() {
     if (!balloon && !dialog)
         return false;
     float x = 0.0f, y = 0.0f;
-    GetVirtualMousePos(&x, &y);
+    g_GuiManager.Mouse().GetPointer(&x, &y);
     if (balloon)
         return !balloon->ContainsPoint(x, y);
     return !dialog->ContainsPoint(qelVector(x, y));
@@ -523,12 +523,11 @@ bool CControllerTutorialHost::LevelEndRunning() {
 }
 
 bool CControllerTutorialHost::LeftButtonHeld() {
-    return gui::KeyDown(1);
+    return g_GuiManager.Mouse().Down();
 }
 
 bool CControllerTutorialHost::LeftButtonReleased() {
-    EngineRef qel;
-    return qel && qel->Input_KeyReleased(1);
+    return g_GuiManager.Mouse().released;
 }
 
 void CControllerTutorialHost::Fire(int event) {

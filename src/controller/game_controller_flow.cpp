@@ -78,7 +78,7 @@ void CGameController::UpdateClickTrail(const TFrameInput& input) {
 void CGameController::Update(float dt, TFrameInput& input) {
     const bool openedBefore = g_MiniGameWindows.openedThisFrame;
     clicksHeld = g_controllerCallbacks.clickLocked;
-    if (!UpdateServices(dt))
+    if (!UpdateServices(dt, input))
         return;
     if (whyLockedPending)
         ShowWhyLocked();

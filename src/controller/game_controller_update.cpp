@@ -55,10 +55,10 @@ bool Visible(const char* name) {
 
 } // namespace
 
-bool CGameController::UpdateServices(float dt) {
+bool CGameController::UpdateServices(float dt, const TFrameInput& input) {
     EngineRef qel;
-    const bool pressed = qel && qel->Input_KeyPressed(1);
-    const bool mouseHeld = gui::KeyDown(1);
+    const bool pressed = input.pressed;
+    const bool mouseHeld = input.Down();
     const bool menuOpen = IsMenuDialogOpen();
 
     // The first character dialog of a game that waits for the player's click.
@@ -127,7 +127,7 @@ bool CGameController::UpdateServices(float dt) {
     // A click outside a pick-up dialog closes it with OK (not the click that opened it).
     if (pressed && !g_closeUpClick) {
         float x = 0.0f, y = 0.0f;
-        GetVirtualMousePos(&x, &y);
+        input.GetPointer(&x, &y);
         for (const char* name : {"Get_Object", "Get_Object_After_Level"})
             if (CXDialog* pickUp = Dialog(name);
                 pickUp && pickUp->visible && !pickUp->ContainsPoint(qelVector(x, y)))
@@ -255,7 +255,7 @@ bool CGameController::CheckExitMaskHover(IAdventureGame* game, const TGame* reco
         record->mask_exit.empty())
         return false;
     qelVector mouse;
-    GetVirtualMousePos(&mouse.x, &mouse.y);
+    g_GuiManager.Mouse().GetPointer(&mouse.x, &mouse.y);
     // Over an object of the scene the way out counts only from the toolbar, while a window puzzle plays.
     if (currentGame->HitTestAtMouse()) {
         bool overToolbarOfPuzzle = false;

@@ -68,7 +68,7 @@ bool CGuiSceneEditorHost::GetDialogText(const char* child, std::string& text) {
 
 bool CGuiSceneEditorHost::ObjectUnderMouse(std::string& name, float& x, float& y) {
     float mx = 0.0f, my = 0.0f;
-    ::GetVirtualMousePos(&mx, &my);
+    g_GuiManager.Mouse().GetPointer(&mx, &my);
     CWorldObject* object = g_worldObjectManager.GetObjectAtPoint(mx, my, nullptr, false);
     if (!object || !object->GetDesc())
         return false;
@@ -80,14 +80,14 @@ bool CGuiSceneEditorHost::ObjectUnderMouse(std::string& name, float& x, float& y
 
 bool CGuiSceneEditorHost::MouseOverWidget() {
     float mx = 0.0f, my = 0.0f;
-    ::GetVirtualMousePos(&mx, &my);
+    g_GuiManager.Mouse().GetPointer(&mx, &my);
     CBaseGui* hit = nullptr;
     return g_GuiManager.FindWidgetAtPoint(mx, my, GUI_LAYER_ADVENTURE, -1, &hit) && hit;
 }
 
 void CGuiSceneEditorHost::CreateObjectAtMouse(const std::string& name) {
     float mx = 0.0f, my = 0.0f;
-    ::GetVirtualMousePos(&mx, &my);
+    g_GuiManager.Mouse().GetPointer(&mx, &my);
     g_worldObjectManager.CreateObjectAt(name, mx, my, nullptr);
 }
 

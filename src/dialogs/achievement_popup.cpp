@@ -72,9 +72,9 @@ void CAchievementDialog::UpdateEffects(float dt) {
     if (isTemplate)
         return;
     CXDialog::Update(dt);
-    if (gui::KeyPressed(1)) {
+    if (g_GuiManager.Mouse().pressed) {
         float x = 0.0f, y = 0.0f;
-        ::GetVirtualMousePos(&x, &y);
+        g_GuiManager.Mouse().GetPointer(&x, &y);
         if (HitTest(x, y))
             g_AchievementPopupQueue.OnPopupFinished(this);
         return;

@@ -5,6 +5,7 @@
 #include "engine/qel_sprite.h"
 #include "gui/gui_env.h"
 #include "gui/gui_event_registry.h"
+#include "gui/gui_manager.h"
 #include "gui/tool_tip.h"
 #include "profiles/achievements.h"
 #include "profiles/profile.h"
@@ -114,7 +115,7 @@ void CAchievementsDialog::Update(float dt) {
     CXDialog::Update(dt);
     fade.Update(dt);
     float x = 0.0f, y = 0.0f;
-    GetVirtualMousePos(&x, &y);
+    g_GuiManager.Mouse().GetPointer(&x, &y);
     TAchievementDesc* under = AchievementAt(x, y);
     if (!toolTip)
         return;

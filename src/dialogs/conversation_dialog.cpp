@@ -8,6 +8,7 @@
 #include "engine/qel_sprite.h"
 #include "gui/gui_env.h"
 #include "gui/gui_event_registry.h"
+#include "gui/gui_manager.h"
 #include "gui/gui_services.h"
 #include "gui/text.h"
 #include "media/animation_manager.h"
@@ -391,10 +392,10 @@ void CDialogsDialog::Update(float dt) {
     }
     bool down = false;
     if (buttonsShown) {
-        down = gui::KeyDown(1);
+        down = g_GuiManager.Mouse().Down();
         if (down && skipButton) {
             float mx = 0.0f, my = 0.0f;
-            ::GetVirtualMousePos(&mx, &my);
+            g_GuiManager.Mouse().GetPointer(&mx, &my);
             const qelVector at = skipButton->GetScreenPos(true);
             if (mx >= at.x && my >= at.y && mx < at.x + static_cast<float>(skipButton->rect.width) &&
                 my < at.y + static_cast<float>(skipButton->rect.height))

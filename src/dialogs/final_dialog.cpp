@@ -2,10 +2,10 @@
 #include "dialogs/final_dialog.h"
 
 #include "gui/gui_env.h"
+#include "gui/gui_manager.h"
 
 namespace {
 
-constexpr int kKeyLeftButton = 1;
 constexpr int kKeyEnter = 13;
 
 } // namespace
@@ -15,7 +15,7 @@ void CFinalDialog::Update(float dt) {
     timer += dt;
     if (!shown)
         return;
-    if (timer >= timeLimit || gui::KeyPressed(kKeyLeftButton) || gui::KeyPressed(kKeyEnter))
+    if (timer >= timeLimit || g_GuiManager.Mouse().pressed || gui::KeyPressed(kKeyEnter))
         Close(true);
 }
 

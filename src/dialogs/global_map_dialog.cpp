@@ -331,8 +331,8 @@ void CGlobalMapHidingDialog::Open() {
     closedByCancel = false;
     hintOverlayAlpha = 0.0f;
     // The first frame's button state must not count as a click made on the map.
-    mouseWasDown = gui::KeyHeld(1);
-    pressOfOpenFrame = gui::KeyPressed(1);
+    mouseWasDown = g_GuiManager.Mouse().held;
+    pressOfOpenFrame = g_GuiManager.Mouse().pressed;
     fade.Start(true, true, false, nullptr);
     finishSprite = pack ? pack->GetSprite("spt_finish") : nullptr;
     if (!finishSprite)
@@ -722,12 +722,12 @@ void CGlobalMapHidingDialog::Update(float dt) {
     }
     float x = 0.0f;
     float y = 0.0f;
-    ::GetVirtualMousePos(&x, &y);
+    g_GuiManager.Mouse().GetPointer(&x, &y);
     hovered = LocationAtPoint(room, qelVector{x, y});
-    const bool down = gui::KeyHeld(1);
+    const bool down = g_GuiManager.Mouse().held;
     // The press edge comes from the event queue too, so that a tap (press and release between two frames,
     // never seen held) counts.
-    const bool press = (gui::KeyPressed(1) && !openFrame) || (down && !mouseWasDown);
+    const bool press = (g_GuiManager.Mouse().pressed && !openFrame) || (down && !mouseWasDown);
     // While the map fades out after a choice, further clicks are not taken.
     if (press && fade.state != 1) {
         const qelVector point{x, y};

@@ -3,6 +3,7 @@
 
 #include "engine/qel_resource_manager.h"
 #include "gui/gui_env.h"
+#include "gui/gui_manager.h"
 #include "gui/gui_services.h"
 #include "gui/text.h"
 #include "media/sound_manager.h"
@@ -128,7 +129,7 @@ bool CHintObjectDialog::LoadDescription(const std::string& path) {
 }
 
 void CHintObjectDialog::UpdateEffects(float dt) {
-    const bool down = gui::KeyDown(1);
+    const bool down = g_GuiManager.Mouse().Down();
     CXDialog::UpdateEffects(dt);
     if (balloonState == BalloonIdle) {
         wasDown = down;

@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr int kKeyLeftButton = 1;
 constexpr float kTaskLineGap = 5.0f;
 
 std::string ChildString(const TiXmlElement* parent, const char* name) {
@@ -307,8 +306,8 @@ void CMapLevels::UpdateControls(float dt) {
     if (found == levels.end())
         return;
     float mx = 0.0f, my = 0.0f;
-    GetVirtualMousePos(&mx, &my);
-    const bool held = gui::KeyDown(kKeyLeftButton);
+    g_GuiManager.Mouse().GetPointer(&mx, &my);
+    const bool held = g_GuiManager.Mouse().Down();
     for (TMapLevelCtrl& control : found->second) {
         if (!control.stateSprites.empty() && control.state != TMapLevelCtrl::StateLocked) {
             const qelSprite* first = control.stateSprites.front();

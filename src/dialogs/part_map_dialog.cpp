@@ -183,7 +183,7 @@ void CGlobalMapDialog::Update(float dt) {
         pathAnimating = false;
     hovering = false;
     float x = 0.0f, y = 0.0f;
-    GetVirtualMousePos(&x, &y);
+    g_GuiManager.Mouse().GetPointer(&x, &y);
     const int last = std::min(currentPart, kPartMapParts - 1);
     for (int i = 0; i <= last && i < static_cast<int>(partButtons.size()); ++i) {
         CBaseGui* button = partButtons[static_cast<size_t>(i)];

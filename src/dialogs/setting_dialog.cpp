@@ -36,7 +36,7 @@ template <void (CSettingDialog::*Handler)()> void Call(void*, void* dialog) {
 // The mouse is written back where it is, so that the cursor is drawn again after a mode change.
 void RefreshMousePosition() {
     float x = 0.0f, y = 0.0f;
-    ::GetVirtualMousePos(&x, &y);
+    g_GuiManager.Mouse().GetPointer(&x, &y);
     ::SetVirtualMousePos(&x, &y);
 }
 
@@ -146,7 +146,7 @@ void CSettingDialog::OnFullScreen() {
     }
     // The shell switches the window when the frame ends; the pointer is put back over the same point of the
     // picture once the new mode maps it.
-    ::GetVirtualMousePos(&mouseToRestore.x, &mouseToRestore.y);
+    g_GuiManager.Mouse().GetPointer(&mouseToRestore.x, &mouseToRestore.y);
     mouseRestoreFrames = 2;
 }
 

@@ -56,7 +56,7 @@ bool PointerOver(CBaseGui* widget) {
     if (!widget)
         return false;
     float x = 0.0f, y = 0.0f;
-    ::GetVirtualMousePos(&x, &y);
+    g_GuiManager.Mouse().GetPointer(&x, &y);
     return widget->HitTest(x, y);
 }
 
@@ -193,7 +193,7 @@ qelVector CShopDialog::GetDragPosition() const {
     if (!selected || !selected->gardenSprite)
         return {0.0f, 0.0f};
     float x = 0.0f, y = 0.0f;
-    ::GetVirtualMousePos(&x, &y);
+    g_GuiManager.Mouse().GetPointer(&x, &y);
     return {x - selected->gardenSprite->width / 2.0f, y - selected->gardenSprite->height / 2.0f};
 }
 
@@ -390,7 +390,7 @@ void CShopDialog::Render() {
         gui::DrawSpriteEx(selected->gardenSprite, at.x, at.y, 0.0f, 1.0f, 1.0f, &colour);
         lastDrawn = at;
     }
-    if (!gui::KeyHeld(1) && dragging) {
+    if (!g_GuiManager.Mouse().held && dragging) {
         dragging = false;
         Drop(List());
     }

@@ -12,6 +12,7 @@
 #include "games/game_adapter.h"
 #include "gui/gui_env.h"
 #include "gui/gui_event_registry.h"
+#include "gui/gui_manager.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "scenes/hiding_objects_scene.h"
@@ -24,8 +25,6 @@
 #include <cwchar>
 
 namespace {
-
-constexpr int kKeyLeftButton = 1;
 
 CGameController* Controller() {
     auto* scene = dynamic_cast<CHidingObjectsScene*>(g_SceneManager.GetCurrentScene());
@@ -237,10 +236,10 @@ bool CShowAllGameDialog::ChooseRightRow(int row) {
 void CShowAllGameDialog::Update(float dt) {
     CXDialog::Update(dt);
     blender.Update(dt);
-    if (!gui::KeyPressed(kKeyLeftButton))
+    if (!g_GuiManager.Mouse().pressed)
         return;
     float mx = 0.0f, my = 0.0f;
-    GetVirtualMousePos(&mx, &my);
+    g_GuiManager.Mouse().GetPointer(&mx, &my);
     const CBaseGui* back = FindChild("BgBackGround");
     const qelVector origin = position + (back ? back->position : qelVector());
     const float x = mx - origin.x, y = my - origin.y;
@@ -262,7 +261,7 @@ void CShowAllGameDialog::Render() {
     }
     if (font) {
         float mx = 0.0f, my = 0.0f;
-        GetVirtualMousePos(&mx, &my);
+        g_GuiManager.Mouse().GetPointer(&mx, &my);
         const CBaseGui* back = FindChild("BgBackGround");
         const qelVector origin = position + (back ? back->position : qelVector());
         const int hoverRow =

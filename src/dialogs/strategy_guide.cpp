@@ -4,6 +4,7 @@
 #include "engine/qel_sprite.h"
 #include "gui/gui_env.h"
 #include "gui/gui_event_registry.h"
+#include "gui/gui_manager.h"
 #include "platform/data_paths.h"
 #include "support/data_xml.h"
 #include "support/view_transform.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kKeyLeftButton = 1;
 constexpr float kSnapDistance = 10.0f;
 
 std::string ChildString(const TiXmlElement* parent, const char* name) {
@@ -181,9 +181,9 @@ void CStrategyGuide::ZoomPage(int index) {
 void CStrategyGuide::Update(float dt) {
     CXDialog::Update(dt);
     blender.Update(dt);
-    const bool pressed = gui::KeyPressed(kKeyLeftButton);
+    const bool pressed = g_GuiManager.Mouse().pressed;
     float mx = 0.0f, my = 0.0f;
-    GetVirtualMousePos(&mx, &my);
+    g_GuiManager.Mouse().GetPointer(&mx, &my);
     const qelVector centre = position + bookCentre;
     if (zooming && zoomedPage >= 0 && zoomedPage < static_cast<int>(pages.size())) {
         TGuidePage& page = pages[static_cast<size_t>(zoomedPage)];

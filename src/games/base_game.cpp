@@ -148,7 +148,7 @@ void CBaseGame::Step(float dt, TFrameInput& input) {
 
 void CBaseGame::Update(float dt) {
     if (!frameInput_)
-        ownInput_.BeginFrame(gui::KeyPressed(1), gui::KeyReleased(1));
+        ownInput_.BeginFrame(g_GuiManager.Mouse());
     if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
         elapsedTime += dt;
         totalTime += dt;
@@ -236,7 +236,7 @@ void CBaseGame::RenderWindowOverlay() {
 void CBaseGame::ShowArrowAtMouse(bool hide) {
     arrowAlpha = hide ? 0.0f : 255.0f;
     arrowAngle = hide ? 0.0f : 3.14159274f;
-    GetVirtualMousePos(&arrowPosition.x, &arrowPosition.y);
+    g_GuiManager.Mouse().GetPointer(&arrowPosition.x, &arrowPosition.y);
 }
 
 void CBaseGame::RenderArrow() {
@@ -257,7 +257,7 @@ CWorldObject* CBaseGame::ObjectAtPoint(float x, float y, CBaseGame* game) {
 
 bool CBaseGame::IsMouseOverGameWindow() {
     float x = 0.0f, y = 0.0f;
-    GetVirtualMousePos(&x, &y);
+    g_GuiManager.Mouse().GetPointer(&x, &y);
     if (IsPointOverHud(x, y))
         return true;
     const bool ownBackground = UsesMiniWindowBackground();

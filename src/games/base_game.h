@@ -159,7 +159,7 @@ public:
     // runs: it acts on a click only while the click is free or the scene's, and takes it when it acts.
     void Step(float dt, TFrameInput& input);
     // The record of the frame being stepped; a game updated without one (a test's) keeps a record of its
-    // own, begun by its Update from the left button's edges, that no widget or dialog takes.
+    // own, begun by its Update from the frame's mouse, whose click no widget or dialog takes.
     TFrameInput& FrameInput() { return frameInput_ ? *frameInput_ : ownInput_; }
     virtual void Start(float) {}
     virtual void Render();

@@ -27,7 +27,7 @@ void CFindDistinction::KeepPointerInRightPicture() {
     if (!right)
         return;
     float mx = 0.0f, my = 0.0f;
-    GetVirtualMousePos(&mx, &my);
+    g_GuiManager.Mouse().GetPointer(&mx, &my);
     const float left = static_cast<float>(right->rect.left);
     const float h = g_CursorSet.current ? g_CursorSet.current->width * 0.5f : 0.0f;
     if (mx <= left + h) {
@@ -67,7 +67,7 @@ bool CFindDistinction::MirroredCursorAt(float mx, float my, qelVector* at) {
 
 void CFindDistinction::RenderOverScene() {
     float mx = 0.0f, my = 0.0f;
-    GetVirtualMousePos(&mx, &my);
+    g_GuiManager.Mouse().GetPointer(&mx, &my);
     if (GetTopDialog() == nullptr) {
         cursor = g_worldObjectManager.FindFieldAt(mx, my, this) && !ObjectAtPoint(mx, my, this)
                      ? kSearchCursor

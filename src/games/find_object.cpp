@@ -122,7 +122,7 @@ bool CFindObject::Init() {
     searchListMode = -1;
     RefreshWorldObjects();
     AttachFindOpenEmitters();
-    buttonHeld = gui::KeyDown(1);
+    buttonHeld = g_GuiManager.Mouse().Down();
     buttonWasDown = buttonHeld;
     tapClickLastFrame = false;
     // The first hint effect's arrival gives the search list back.

@@ -268,7 +268,7 @@ bool CFindObject::TakeObjectAction(CWorldObject* object, TStateHidingObjDesc& st
 bool CFindObject::ActivateObjectAction(CWorldObject* object, int action, const TObjectDesc& desc) {
     if (action == kActionActiveDrag) {
         float x = 0.0f, y = 0.0f;
-        GetVirtualMousePos(&x, &y);
+        g_GuiManager.Mouse().GetPointer(&x, &y);
         draggedObject = object;
         dragOffset = qelVector(x, y) - object->GetPosition();
         dragPosition = qelVector(x, y);

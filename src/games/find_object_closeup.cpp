@@ -95,7 +95,7 @@ bool CFindObject::ShowObjectCloseUp(CWorldObject* object) {
     closeUpObject = object;
     dialog->Open();
     ++g_openCloseUps;
-    g_closeUpClick = gui::KeyDown(1);
+    g_closeUpClick = g_GuiManager.Mouse().Down();
     return true;
 }
 

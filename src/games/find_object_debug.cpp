@@ -81,7 +81,7 @@ void CFindObject::RenderDebugObjectList() {
         lists[IsHiddenObjectGameType(game.game_type) ? 0 : 1].push_back(&game);
 
     float mx = 0.0f, my = 0.0f;
-    ::GetVirtualMousePos(&mx, &my);
+    g_GuiManager.Mouse().GetPointer(&mx, &my);
     qelFont* font = g_GuiGlobalResources ? g_GuiGlobalResources->GetFont("fnt_cm_obj_dialog") : nullptr;
     static const wchar_t* const kTitles[2] = {L"HO Scenes", L"Mini Games"};
     for (int i = 0; i < 2; ++i) {
@@ -98,7 +98,7 @@ void CFindObject::RenderDebugObjectList() {
             if (font)
                 gui::DrawText(font, x, y, 0, FormatWString(L"N = %d %ls", game->n, name.c_str()));
             // A click on a line asks the controller to play that game.
-            if (overList && my >= y && my < y + kLineHeight && gui::KeyPressed(1))
+            if (overList && my >= y && my < y + kLineHeight && g_GuiManager.Mouse().pressed)
                 requestedNextGame = game->n;
         }
     }

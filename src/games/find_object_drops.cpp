@@ -424,7 +424,7 @@ void CFindObject::RenderDraggedObject() {
     CWorldObject* object = draggedObject;
     qelSprite* sprite = DragSpriteOf(object);
     float mx = 0.0f, my = 0.0f;
-    ::GetVirtualMousePos(&mx, &my);
+    g_GuiManager.Mouse().GetPointer(&mx, &my);
     if (!dragReturning) {
         dragPosition = qelVector(mx, my);
     } else {

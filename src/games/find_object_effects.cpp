@@ -60,7 +60,7 @@ void CFindObject::UpdateEffects(float dt) {
 
     // A new click drops a dragged crucible: on an object that takes it, the object's close-up opens and
     // it moves on to its next state.
-    if (gui::KeyPressed(1)) {
+    if (g_GuiManager.Mouse().pressed) {
         crucibleHint = false;
         if (CTiegel* crucible = CTiegel::GetInstance()) {
             CBaseGame* game = this;

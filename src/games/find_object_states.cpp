@@ -72,7 +72,7 @@ void CFindObject::ApplyObjectState(CWorldObject* object) {
         // pointer, centred on the item's icon.
         qelVector start = WorldViewToScreen(object->GetPosition());
         if (!state->auto_play) {
-            GetVirtualMousePos(&start.x, &start.y);
+            g_GuiManager.Mouse().GetPointer(&start.x, &start.y);
             if (const TObjectDesc* added =
                     g_worldObjectManager.GetDescByType(state->inventory_add_obj.c_str())) {
                 if (CBaseGui* pickUp = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "Get_Object");

@@ -106,11 +106,12 @@ void CFindObject::Update(float dt) {
     if (switchingGames || g_debugListActive[0] || g_debugListActive[1])
         return;
     UpdateSceneUpkeep(dt);
+    const TFrameInput& input = FrameInput();
     TScenePointer p;
-    GetVirtualMousePos(&p.x, &p.y);
+    input.GetPointer(&p.x, &p.y);
     if (WaitForMisclickPenalty(dt) || !g_GuiFrame.appFocus)
         return;
-    p.down = gui::KeyDown(1);
+    p.down = input.Down();
     UpdateCompletion(dt, p.down);
     // Timed states count down every frame the scene plays, whatever the frame does with the mouse and while
     // the tutorial's balloon waits: a frame that changed one runs no clicked action.
@@ -267,7 +268,7 @@ void CFindObject::PickPointedObject(TScenePointer& p) {
     // A conversation that a click starts waits for that click's release; a tap's came in the frame of its
     // press, before the click moved the object on, so the next frame takes it as that release.
     p.tapReleasedBefore = tapClickLastFrame;
-    tapClickLastFrame = p.newClick && gui::Tapped(1);
+    tapClickLastFrame = p.newClick && FrameInput().Tapped();
 }
 
 bool CFindObject::TakeObjectToInventory(TScenePointer& p) {
@@ -361,7 +362,7 @@ void CFindObject::RunSceneClick(TScenePointer& p, bool timedStateChanged) {
     if (!balloonWaits) {
         bool automatic = false;
         CWorldObject* actionObject = RunActionScans(
-            object, (gui::KeyReleased(1) && p.clickForScene) || p.tapReleasedBefore, &automatic);
+            object, (FrameInput().released && p.clickForScene) || p.tapReleasedBefore, &automatic);
         if (!timedStateChanged)
             actionRan =
                 DispatchObjectAction(actionObject, automatic, p.newClick && p.sceneOpen && !p.overHud) &&

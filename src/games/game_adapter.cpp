@@ -10,6 +10,7 @@
 #include "games/lens_games.h"
 #include "games/pair_game.h"
 #include "games/silhouette_game.h"
+#include "gui/gui_manager.h"
 #include "profiles/player_progress.h"
 #include "schemas/locations.h"
 #include "support/view_transform.h"
@@ -47,7 +48,7 @@ bool CGameAdapter::HitTestAtMouse() {
     if (!find)
         return false;
     float x = 0.0f, y = 0.0f;
-    GetVirtualMousePos(&x, &y);
+    g_GuiManager.Mouse().GetPointer(&x, &y);
     return find->ObjectAtPoint(x, y, find) != nullptr;
 }
 

@@ -77,6 +77,6 @@ bool CBaseGame::IsPointOverHud(float x, float y) {
 bool CFindObject::IsMouseOverHud() {
     float x = 0.0f;
     float y = 0.0f;
-    ::GetVirtualMousePos(&x, &y);
+    g_GuiManager.Mouse().GetPointer(&x, &y);
     return IsPointOverHud(x, y);
 }

@@ -4,6 +4,7 @@
 #include "engine/qel_sprite.h"
 #include "gui/base_gui.h"
 #include "gui/gui_env.h"
+#include "gui/gui_manager.h"
 #include "schemas/game_params.h"
 #include "support/cursor_set.h"
 #include "support/draw_helpers.h"
@@ -31,7 +32,7 @@ void CFindObjectLantern::Update(float dt) {
 
 void CFindObjectLantern::RenderEffects() {
     CFindObject::RenderEffects();
-    GetVirtualMousePos(&lanternX, &lanternY);
+    g_GuiManager.Mouse().GetPointer(&lanternX, &lanternY);
     if (lanternSprite) {
         const int a = std::clamp(g_GameParams.finding_with_lantern_alpha, 0, 255);
         const uint32_t colour = (static_cast<uint32_t>(a) << 24) | 0xFFFFFFu;

@@ -87,7 +87,7 @@ void CGlassFinding::Update(float dt) {
         return;
     CFindObject::Update(dt);
     float mx = 0.0f, my = 0.0f;
-    GetVirtualMousePos(&mx, &my);
+    g_GuiManager.Mouse().GetPointer(&mx, &my);
     cursor = g_worldObjectManager.FindFieldAt(mx, my, this) ? -1 : 0;
     g_CursorSet.SelectCursor(cursor);
     DrawSceneIntoTarget();
@@ -110,7 +110,7 @@ void CGlassFinding::Render() {
     if (rendering || DialogOpen())
         return;
     float mx = 0.0f, my = 0.0f;
-    GetVirtualMousePos(&mx, &my);
+    g_GuiManager.Mouse().GetPointer(&mx, &my);
     if (!g_worldObjectManager.FindFieldAt(mx, my, this))
         return;
     cursor = -1;
@@ -139,7 +139,7 @@ bool CLupaFinding::Init() {
 void CLupaFinding::Update(float dt) {
     CFindObject::Update(dt);
     float mx = 0.0f, my = 0.0f;
-    GetVirtualMousePos(&mx, &my);
+    g_GuiManager.Mouse().GetPointer(&mx, &my);
     const bool lens =
         g_worldObjectManager.FindFieldAt(mx, my, this) && !ObjectAtPoint(mx, my, this) && !DialogOpen();
     g_CursorSet.SelectCursor(lens ? -1 : 0);
@@ -165,7 +165,7 @@ void CLupaFinding::RenderEffects() {
     if (rendering || DialogOpen())
         return;
     float mx = 0.0f, my = 0.0f;
-    GetVirtualMousePos(&mx, &my);
+    g_GuiManager.Mouse().GetPointer(&mx, &my);
     if (!g_worldObjectManager.FindFieldAt(mx, my, this) || ObjectAtPoint(mx, my, this))
         return;
     g_CursorSet.SelectCursor(-1);

@@ -5,6 +5,7 @@
 #include "engine/qel_sprite.h"
 #include "gui/gui_env.h"
 #include "gui/gui_event_registry.h"
+#include "gui/gui_manager.h"
 #include "support/view_transform.h"
 
 CBackGround* g_SelectedBackground = nullptr;
@@ -41,20 +42,20 @@ bool CBackGround::IsMouseOverSprite(float, float) {
     if (!sprite)
         return false;
     float mx = 0.0f, my = 0.0f;
-    ::GetVirtualMousePos(&mx, &my);
+    g_GuiManager.Mouse().GetPointer(&mx, &my);
     return gui::TestSpritePixelAt(sprite, mx - position.x + sprite->hotX, my - position.y + sprite->hotY,
                                   true);
 }
 
 void CBackGround::Update(float dt) {
     CBaseGui::Update(dt);
-    if (!gui::KeyReleased(1))
+    if (!g_GuiManager.Mouse().released)
         return;
     if (!g_GuiEventRegistry.HasHandler(GUI_CHANNEL_WIDGETS, GUI_EVENT_RELEASED_IN_RECT, this) &&
         !g_GuiEventRegistry.HasHandler(GUI_CHANNEL_WIDGETS, GUI_EVENT_RELEASED_ON_PIXEL, this))
         return;
     float mx = 0.0f, my = 0.0f;
-    ::GetVirtualMousePos(&mx, &my);
+    g_GuiManager.Mouse().GetPointer(&mx, &my);
     if (!IsMouseOverSprite(mx, my))
         return;
     FireEvent(GUI_EVENT_RELEASED_IN_RECT);
@@ -72,7 +73,7 @@ void CBackGround::Render() {
     if (!selectable)
         return;
     float mx = 0.0f, my = 0.0f;
-    ::GetVirtualMousePos(&mx, &my);
+    g_GuiManager.Mouse().GetPointer(&mx, &my);
     if (selectSprite && enabled && HitTestPixel(mx, my, false, 0, true))
         gui::DrawSpriteEx(selectSprite, position.x, position.y, 0.0f, scale, scale, nullptr);
     if (selectSprite && g_SelectedBackground == this)

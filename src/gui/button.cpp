@@ -47,10 +47,10 @@ void CButton::OnClick() {
 
 void CButton::ReadPointer(bool& over, bool& pressed, bool& released) {
     float mx = 0.0f, my = 0.0f;
-    ::GetVirtualMousePos(&mx, &my);
+    g_GuiManager.Mouse().GetPointer(&mx, &my);
     over = HitTest(mx, my);
-    pressed = gui::KeyPressed(1);
-    released = gui::KeyReleased(1);
+    pressed = g_GuiManager.Mouse().pressed;
+    released = g_GuiManager.Mouse().released;
     if (!gui::IsButtonAllowed(this))
         over = pressed = released = false;
 }
@@ -81,7 +81,7 @@ void CButton::Update(float dt) {
                 g_SoundManager.PlaySound(pressSound.c_str(), false);
             gui::NoteButtonPressed(uniqueName);
             // A tap: the release came after the press within this frame, so the click is now.
-            if (gui::Tapped(1))
+            if (g_GuiManager.Mouse().Tapped())
                 OnClick();
         } else if (released && armed) {
             OnClick();
@@ -155,7 +155,7 @@ void CButton::Render() {
     if (cursor.empty())
         return;
     float mx = 0.0f, my = 0.0f;
-    ::GetVirtualMousePos(&mx, &my);
+    g_GuiManager.Mouse().GetPointer(&mx, &my);
     if (HitTest(mx, my))
         gui::SelectCursor(gui::FindCursor(cursor.c_str()));
 }

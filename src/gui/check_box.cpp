@@ -73,7 +73,7 @@ void CCheckBox::Update(float dt) {
     if (over && pressed)
         g_GuiManager.Input().click.Take(EClickOwner::Widget, uniqueName);
     // A tap (press and release within this frame) is pressed and let go at once.
-    const bool tap = over && pressed && gui::Tapped(1);
+    const bool tap = over && pressed && g_GuiManager.Mouse().Tapped();
     switch (state) {
     case BUTTON_NORMAL:
         if (over && pressed) {

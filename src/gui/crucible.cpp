@@ -171,7 +171,7 @@ void CTiegel::RenderDrag() {
         return;
     if (state == CRUCIBLE_DRAGGING) {
         float mx = 0.0f, my = 0.0f;
-        ::GetVirtualMousePos(&mx, &my);
+        g_GuiManager.Mouse().GetPointer(&mx, &my);
         dragX = mx - dragSprite->width / 2.0f - dragSprite->hotX;
         dragY = my - dragSprite->height / 2.0f - dragSprite->hotY;
     }

@@ -4,6 +4,7 @@
 
 #include "gui/gui_env.h"
 #include "gui/gui_event_registry.h"
+#include "gui/gui_manager.h"
 #include "support/text_format.h"
 #include "support/view_transform.h"
 
@@ -60,9 +61,9 @@ std::wstring CEditField::GetText() const {
 
 void CEditField::Update(float dt) {
     CBaseGui::Update(dt);
-    if (gui::KeyDown(1)) {
+    if (g_GuiManager.Mouse().Down()) {
         float mx = 0.0f, my = 0.0f;
-        ::GetVirtualMousePos(&mx, &my);
+        g_GuiManager.Mouse().GetPointer(&mx, &my);
         const bool inside = HitTest(mx, my);
         if (autoEdit && !editing && inside)
             BeginEdit();

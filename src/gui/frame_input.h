@@ -1,9 +1,12 @@
-// The frame's input record: the left button's edges as the shell read them when the frame began, and the
-// click they belong to with its one owner. The shell makes the record once per frame and hands it down the
-// update calls, first to the GUI manager's update (the widgets, then the top open dialog), then to the
-// scene manager's (the scene, the game controller and its games); whoever acts on the click takes it on
-// the record it was handed, so who took a click is found by following those calls.
+// The frame's input record: the mouse as the shell read it when the frame began (both buttons, the tap,
+// the wheel and the pointer: support/pointer_input.h), and the left button's click with its one owner. The
+// shell makes the record once per frame and hands it down the update calls, first to the GUI manager's update
+// (the widgets, then the top open dialog), then to the scene manager's (the scene, the game controller and
+// its games); whoever acts on the click takes it on the record it was handed, so who took a click is found by
+// following those calls.
 #pragma once
+
+#include "support/pointer_input.h"
 
 #include <string>
 
@@ -58,15 +61,12 @@ private:
 
 // One frame's input as the update calls hand it down. The click outlives the frame (its owner keeps it
 // until the frame after the release), so the shell keeps one record for the run and begins it every frame.
-struct TFrameInput {
-    // The left button went down, and went up, in this frame.
-    bool pressed = false;
-    bool released = false;
+struct TFrameInput : TPointerInput {
     TFrameClick click;
 
-    void BeginFrame(bool leftPressed, bool leftReleased) {
-        pressed = leftPressed;
-        released = leftReleased;
-        click.BeginFrame(leftPressed, leftReleased);
+    // The frame's mouse as the shell read it; the left button's edges begin the click's frame.
+    void BeginFrame(const TPointerInput& mouse) {
+        static_cast<TPointerInput&>(*this) = mouse;
+        click.BeginFrame(mouse.pressed, mouse.released);
     }
 };

@@ -33,22 +33,6 @@ bool KeyHeld(int key) {
     return qel && qel->Input_KeyHeld(key);
 }
 
-bool KeyDown(int key) {
-    return KeyHeld(key) || KeyPressed(key);
-}
-
-bool Tapped(int key) {
-    EngineRef qel;
-    if (!qel || !qel->Input_KeyPressed(key) || !qel->Input_KeyReleased(key))
-        return false;
-    return g_GuiHeldKeyQuery ? !g_GuiHeldKeyQuery(key) : !qel->Input_KeyHeld(key);
-}
-
-int GetWheel() {
-    EngineRef qel;
-    return qel ? qel->Input_GetWheel() : 0;
-}
-
 float TimerDelta(int timer) {
     EngineRef qel;
     return qel ? qel->Timer_GetDelta(timer) : 0.0f;

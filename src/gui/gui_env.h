@@ -1,8 +1,7 @@
-// What the widgets read from the engine and the shell each frame (buttons, keys, wheel, timers; the mouse
-// in picture coordinates comes from the view transform's GetVirtualMousePos), the per-frame flags they
-// share with the shell and the game controller (not the frame's click: that is the input record of
-// gui/frame_input.h, handed down the update calls), the global resource list, and the one place where
-// widgets draw sprites and texts (so that a test can record what was drawn).
+// What the widgets read from the engine and the shell each frame (keys and timers; the mouse, its buttons
+// and its wheel are the frame's input record of gui/frame_input.h, which the shell reads and hands down the
+// update calls), the per-frame flags they share with the shell and the game controller, the global resource
+// list, and the one place where widgets draw sprites and texts (so that a test can record what was drawn).
 #pragma once
 
 #include <cstdint>
@@ -53,23 +52,17 @@ public:
 // A recorder sees every drawing; the drawing still goes to the engine.
 extern IGuiDrawRecorder* g_GuiDrawRecorder;
 
-// A source of the "held now" state of keys and buttons; null reads the engine (which asks the window).
+// A source of the "held now" state of keys; null reads the engine (which asks the window).
 using TGuiHeldKeyQuery = bool (*)(int key);
 extern TGuiHeldKeyQuery g_GuiHeldKeyQuery;
 
 namespace gui {
 
-// The left button is 1.
+// Keyboard keys by their virtual-key numbers. The mouse buttons are not read here: the frame's input
+// record holds them (scripts/layer-check refuses a mouse read below the shell).
 bool KeyPressed(int key);
 bool KeyReleased(int key);
 bool KeyHeld(int key);
-// Held now, or pressed in this frame. Code that takes a click from the held state it saw in the last frame
-// reads this, so that a tap (pressed and let go between two frames, never seen held) is down for its frame
-// and up in the next; code that drags while the button is held reads KeyHeld.
-bool KeyDown(int key);
-// Pressed and let go again within this frame: both edges came from the event queue, and the key is up now.
-bool Tapped(int key);
-int GetWheel();
 float TimerDelta(int timer);
 float TimerTime(int timer);
 int RandomInt(int min, int max);

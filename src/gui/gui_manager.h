@@ -101,6 +101,9 @@ public:
     // record on every call, which nobody reads, so a widget updated outside a frame takes no frame's click.
     TFrameInput& Input();
     TFrameInput* updateInput = nullptr;
+    // The frame's mouse for the widgets: the record of the update under way, else the one the shell
+    // installed for the run (a widget's drawing reads the pointer there).
+    const TPointerInput& Mouse() const { return updateInput ? *updateInput : FramePointer(); }
 
 private:
     void MakeEmptyLayers();

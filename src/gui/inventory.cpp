@@ -328,7 +328,7 @@ void CInventory::RenderDragItem() {
     qelVector p = dragPos;
     if (dragState != DRAG_RETURNING) {
         float mx = 0.0f, my = 0.0f;
-        ::GetVirtualMousePos(&mx, &my);
+        g_GuiManager.Mouse().GetPointer(&mx, &my);
         p = {mx - halfW + sprite->hotX, my - halfH + sprite->hotY};
     }
     if (smooth) {

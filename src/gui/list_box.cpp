@@ -520,7 +520,7 @@ void CBaseListBox::EndEdit(bool cancel) {
 
 void CBaseListBox::Update(float dt) {
     float mx = 0.0f, my = 0.0f;
-    ::GetVirtualMousePos(&mx, &my);
+    g_GuiManager.Mouse().GetPointer(&mx, &my);
     const qelVector mouse(mx, my);
     float direction = 0.0f;
     if (auto* up = dynamic_cast<CButton*>(FindChildById(button1)); up && (up->state == 2 || up->state == 3))
@@ -533,7 +533,7 @@ void CBaseListBox::Update(float dt) {
     if (state == LIST_EDIT_REQUESTED)
         BeginEdit();
 
-    const bool pressed = gui::KeyPressed(1);
+    const bool pressed = g_GuiManager.Mouse().pressed;
     const bool near = Distance(mouse, lastPress) < kDoubleClickDistance;
     const float now = gui::TimerTime(0);
     bool doubleClickInProgress = false;
@@ -551,7 +551,7 @@ void CBaseListBox::Update(float dt) {
     if (toolTip)
         toolTip->SetVisible(false);
     // The press goes on while the left button is held down.
-    const bool pressContinues = gui::KeyHeld(1);
+    const bool pressContinues = g_GuiManager.Mouse().held;
     CBaseListBox* sub = SubList();
     switch (state) {
     case LIST_IDLE: {
@@ -648,7 +648,7 @@ void CBaseListBox::Render() {
         sub->Render();
     if (toolTip && toolTip->visible) {
         float mx = 0.0f, my = 0.0f;
-        ::GetVirtualMousePos(&mx, &my);
+        g_GuiManager.Mouse().GetPointer(&mx, &my);
         toolTip->SetPosition(mx + 38.0f, my + 35.0f);
         toolTip->Render();
     }
@@ -656,13 +656,13 @@ void CBaseListBox::Render() {
 
 void CBaseListBox::RenderRows() {
     hovered = -1;
-    const bool released = gui::KeyReleased(1);
+    const bool released = g_GuiManager.Mouse().released;
     CText* t = Template();
     if (t) {
         t->visible = true;
         const qelVector savedTemplate = t->position;
         float mx = 0.0f, my = 0.0f;
-        ::GetVirtualMousePos(&mx, &my);
+        g_GuiManager.Mouse().GetPointer(&mx, &my);
         CBaseListBox* sub = SubList();
         bool clickHandled = false;
         bool draggedPassed = false;

@@ -399,7 +399,7 @@ void CMultiElement::GetElementPosByName(qelVector* out, const std::string& eleme
 
 int CMultiElement::GetElementAtMouse() {
     float mx = 0.0f, my = 0.0f;
-    ::GetVirtualMousePos(&mx, &my);
+    g_GuiManager.Mouse().GetPointer(&mx, &my);
     return GetElementAtPoint(qelVector(mx, my));
 }
 
@@ -445,7 +445,7 @@ qelVector CMultiElement::GetDragPos() {
         return {0.0f, 0.0f};
     if (dragState == DRAG_DRAGGING) {
         float mx = 0.0f, my = 0.0f;
-        ::GetVirtualMousePos(&mx, &my);
+        g_GuiManager.Mouse().GetPointer(&mx, &my);
         return {mx - sprite->width / 2.0f, my - sprite->height / 2.0f};
     }
     return dragPos;
@@ -485,7 +485,7 @@ bool CMultiElement::IsOverToolbarButtons() {
     if (g_GameParams.inventory_type == 0)
         return false;
     float mx = 0.0f, my = 0.0f;
-    ::GetVirtualMousePos(&mx, &my);
+    g_GuiManager.Mouse().GetPointer(&mx, &my);
     for (const char* button : {"InventoryBtn2", "InventoryBtn", "SearchListBtn"}) {
         CBaseGui* w = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, button);
         if (w && w->visible && w->HitTest(mx, my))
@@ -561,9 +561,9 @@ void CMultiElement::Update(float dt) {
         winking->Update(dt);
     CBaseGui::Update(dt);
 
-    const bool held = gui::KeyHeld(1);
+    const bool held = g_GuiManager.Mouse().held;
     float mx = 0.0f, my = 0.0f;
-    ::GetVirtualMousePos(&mx, &my);
+    g_GuiManager.Mouse().GetPointer(&mx, &my);
     g_GameScreen.cursorRequest = 0;
     const qelVector zero;
     MovePointTowards(&scrollOffset, &zero, 2.0f);

@@ -5,6 +5,7 @@
 #include "engine/qel_sprite.h"
 #include "gui/game_screen.h"
 #include "gui/gui_env.h"
+#include "gui/gui_manager.h"
 #include "gui/gui_services.h"
 #include "profiles/player_progress.h"
 #include "profiles/profile_manager.h"
@@ -202,12 +203,12 @@ void CXPalette::Update(float dt) {
     lastGameRecord = record;
     CBackGround::Update(dt);
     float mx = 0.0f, my = 0.0f;
-    ::GetVirtualMousePos(&mx, &my);
+    g_GuiManager.Mouse().GetPointer(&mx, &my);
     const qelVector pointer(mx, my);
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     if (profile && profile->progress.palette.palette_list_b.empty())
         return;
-    const bool held = gui::KeyDown(1);
+    const bool held = g_GuiManager.Mouse().Down();
     const bool newPress = held && !heldLastFrame;
     if (smallMode) {
         dragState = PALETTE_EMPTY;
@@ -236,7 +237,8 @@ void CXPalette::Update(float dt) {
             break;
         case PALETTE_PAINTED:
             // Put down, the brush lets its paint go: the next brush taken up is dipped afresh.
-            if (gui::KeyPressed(1) && HitTestPanel(pointer) && !FindCollectedElementOverlapping(pointer)) {
+            if (g_GuiManager.Mouse().pressed && HitTestPanel(pointer) &&
+                !FindCollectedElementOverlapping(pointer)) {
                 ClearBrushAndPaint();
                 dragState = PALETTE_PUT_DOWN;
             }
@@ -325,7 +327,7 @@ void CXPalette::Render() {
     if (!currentBrush || !drawHeldBrush || dragState == PALETTE_EMPTY)
         return;
     float mx = 0.0f, my = 0.0f;
-    ::GetVirtualMousePos(&mx, &my);
+    g_GuiManager.Mouse().GetPointer(&mx, &my);
     const qelVector held = qelVector(mx, my) - grabOffset;
     if (dragState == PALETTE_BRUSH) {
         gui::DrawSpriteEx(sprites[currentBrush].big, held.x, held.y, 0.0f, 1.0f, 1.0f, &c);

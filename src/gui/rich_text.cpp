@@ -4,6 +4,7 @@
 #include "engine/qel_font.h"
 #include "engine/qel_sprite.h"
 #include "gui/gui_env.h"
+#include "gui/gui_manager.h"
 #include "gui/gui_services.h"
 
 #include <algorithm>
@@ -169,7 +170,7 @@ void CRichText::Render() {
 
 void CRichText::Update(float dt) {
     CEditField::Update(dt);
-    Scroll(-gui::GetWheel());
+    Scroll(-g_GuiManager.Mouse().wheel);
 }
 
 void CRichText::Clone(const char* cloneName, CBaseGui** out) {

@@ -5,6 +5,7 @@
 #include "gui/gui_env.h"
 #include "gui/gui_event_registry.h"
 #include "gui/gui_interface.h"
+#include "gui/gui_manager.h"
 #include "support/view_transform.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ void CStatusCheck::SetFromX(float x) {
 
 void CStatusCheck::Update(float dt) {
     CBaseGui::Update(dt);
-    const bool held = gui::KeyDown(1);
+    const bool held = g_GuiManager.Mouse().Down();
     CButton* knob = Knob();
     if (!knob) {
         heldLast = held;
@@ -54,7 +55,7 @@ void CStatusCheck::Update(float dt) {
     }
     const auto isPressed = [](const CButton* b) { return b->state == 2 || b->state == 3; };
     float mx = 0.0f, my = 0.0f;
-    ::GetVirtualMousePos(&mx, &my);
+    g_GuiManager.Mouse().GetPointer(&mx, &my);
     if (dragMode == 0) {
         if (isPressed(knob) && !knobPressedLast) {
             dragAnchor = {mx, my};

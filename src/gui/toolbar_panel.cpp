@@ -239,7 +239,7 @@ bool CToolbarPanel::IsPointerOverInventory() {
     if (!inventory || !inventoryBtn2 || !inventoryBtn || !back)
         return false;
     float mx = 0.0f, my = 0.0f;
-    ::GetVirtualMousePos(&mx, &my);
+    g_GuiManager.Mouse().GetPointer(&mx, &my);
     if (back->HitTestPixel(mx, my, true, 1, true) || inventory->CAnimObject::HitTest(mx, my))
         return true;
     auto* button = dynamic_cast<CButton*>(inventoryBtn2);

@@ -142,8 +142,8 @@ bool CXDialog::PlaysOpenSound() {
 
 void CXDialog::Update(float dt) {
     float mx = 0.0f, my = 0.0f;
-    ::GetVirtualMousePos(&mx, &my);
-    if (HitTest(mx, my) && gui::KeyDown(1))
+    g_GuiManager.Mouse().GetPointer(&mx, &my);
+    if (HitTest(mx, my) && g_GuiManager.Mouse().Down())
         SetFocus();
     CBaseGui::Update(dt);
     for (int handle : emitters)

@@ -6,6 +6,7 @@
 #include "media/movie_layer_media.h"
 #include "schemas/game_params.h"
 #include "support/motion.h"
+#include "support/pointer_input.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ void CVarlinMovie::UpdateByDuration(float dt) {
     }
     if (finished_ && !(flags_ & kFlagRestart))
         return;
-    if (declaration_ && declaration_->Click_to_continue && engine_ && engine_->Input_KeyReleased(1))
+    if (declaration_ && declaration_->Click_to_continue && engine_ && FramePointer().released)
         ClickToContinue();
     g_hideMovieCloseButtons = g_hideMovieCloseButtons || hideButtonClose_;
     finished_ = false;

@@ -3,6 +3,7 @@
 
 #include "engine/qel.h"
 #include "engine/qel_sprite.h"
+#include "support/pointer_input.h"
 #include "support/view_transform.h"
 
 namespace {
@@ -34,7 +35,7 @@ float CPlainEffectView::ViewScale() {
 
 void CPlainEffectView::GetVirtualMousePos(float* x, float* y) {
     float mx = 0.0f, my = 0.0f;
-    ::GetVirtualMousePos(&mx, &my);
+    FramePointer().GetPointer(&mx, &my);
     if (x)
         *x = mx;
     if (y)

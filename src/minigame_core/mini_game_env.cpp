@@ -20,8 +20,10 @@ TMiniGameSpriteSource g_MiniGameSpriteSource;
 TMiniGameInput ReadMiniGameInput() {
     if (g_MiniGameInputSource)
         return g_MiniGameInputSource();
+    // The record the adapter handed down for the step, else the frame's (a game drawn, or stepped alone).
+    const TPointerInput& mouse = g_MiniGameFrameInput ? *g_MiniGameFrameInput : g_GuiManager.Mouse();
     TMiniGameInput input;
-    GetVirtualMousePos(&input.mouse.x, &input.mouse.y);
+    mouse.GetPointer(&input.mouse.x, &input.mouse.y);
     // A click that a widget or a dialog took is theirs alone, from its press to its release, also when it
     // closed the dialog in this frame's update of the GUI, before the game's; so is a press made while a
     // dialog that holds the clicks is open, which the dialog takes in its own update. The in-game menu's
@@ -31,13 +33,13 @@ TMiniGameInput ReadMiniGameInput() {
     const bool dialogHolds = !dialogs.empty() && dialogs.back() != GetOpenSubSubLocationDialog();
     const bool clickForScene = !g_MiniGameFrameInput || g_MiniGameFrameInput->click.ForScene();
     const bool forBoard = clickForScene && !dialogHolds;
-    input.held = forBoard && gui::KeyDown(1);
-    input.pressed = forBoard && gui::KeyPressed(1);
-    input.released = forBoard && gui::KeyReleased(1);
-    input.taken = !forBoard && (gui::KeyDown(1) || gui::KeyReleased(1));
-    input.rightHeld = gui::KeyHeld(2);
+    input.held = forBoard && mouse.Down();
+    input.pressed = forBoard && mouse.pressed;
+    input.released = forBoard && mouse.released;
+    input.taken = !forBoard && (mouse.Down() || mouse.released);
+    input.rightHeld = mouse.rightHeld;
     input.ctrlHeld = gui::KeyHeld(0x11);
-    input.wheel = gui::GetWheel();
+    input.wheel = mouse.wheel;
     input.escapeHeld = gui::KeyHeld(27);
     return input;
 }
@@ -65,7 +67,7 @@ void MoveMiniGameMouse(const qelVector& point) {
     // A pointer already on the point is left alone: a warp makes a window event of its own, and a game that
     // holds the pointer on a moving part asks for one every frame.
     float mx = 0.0f, my = 0.0f;
-    GetVirtualMousePos(&mx, &my);
+    g_GuiManager.Mouse().GetPointer(&mx, &my);
     if (mx == point.x && my == point.y)
         return;
     float x = point.x;

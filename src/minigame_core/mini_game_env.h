@@ -1,6 +1,6 @@
-// What every mini-game reads from the frame and the location: the mouse and its left button polled once
-// per frame, the location's sprites by name, whether a dialog is open, the play screen's widgets, and the
-// point and value steps that drive moves with the frame time.
+// What every mini-game reads from the frame and the location: the mouse and its buttons as the frame's
+// input record holds them, the location's sprites by name, whether a dialog is open, the play screen's
+// widgets, and the point and value steps that drive moves with the frame time.
 #pragma once
 
 #include "engine/qel_vector.h"
@@ -43,7 +43,7 @@ private:
     TFrameInput* saved_;
 };
 
-// Where the input comes from; null reads the engine (the shell never sets it, tests do).
+// Where the input comes from; null reads the frame's record (the shell never sets it, tests do).
 using TMiniGameInputSource = std::function<TMiniGameInput()>;
 extern TMiniGameInputSource g_MiniGameInputSource;
 TMiniGameInput ReadMiniGameInput();

@@ -643,7 +643,7 @@ void CAuthorizeScene::Update(float dt, TFrameInput& input) {
         return;
     }
     CBaseScene::Update(dt, input);
-    if (menuMovie && g_GameParams.skip_logo_by_lbm && gui::KeyReleased(1)) {
+    if (menuMovie && g_GameParams.skip_logo_by_lbm && input.released) {
         GoToGame();
         return;
     }

@@ -101,7 +101,7 @@ void OnPieceDropped(void* source, void* scene) {
     if (!list || !list->eventRow)
         return;
     float x = 0.0f, y = 0.0f;
-    ::GetVirtualMousePos(&x, &y);
+    g_GuiManager.Mouse().GetPointer(&x, &y);
     const int target = list->HitTestRow(x, y);
     static_cast<CBaseGameScene*>(scene)->host.DropPiece(static_cast<int>(list->eventRow->value) - 1, target);
 }

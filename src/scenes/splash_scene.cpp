@@ -54,11 +54,11 @@ std::vector<std::string> CSplashScene::BrandingFiles(const std::string& folder) 
     return paths;
 }
 
-void CSplashScene::Update(float, TFrameInput&) {
+void CSplashScene::Update(float, TFrameInput& input) {
     g_CursorSet.SelectCursor(-1);
     if (g_sceneServices.gui)
         g_sceneServices.gui->SetWidgetShown(GUI_LAYER_SPLASH, "ButtonSkip", false, false);
-    const bool clicked = EngineRef()->Input_KeyPressed(1);
+    const bool clicked = input.pressed;
     if (clicked)
         imagePhase = 1;
     switch (splashState) {

@@ -6,6 +6,7 @@
 #include "engine/qel_control_manager.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
+#include "support/pointer_input.h"
 #include "support/shell_state.h"
 #include "support/view_transform.h"
 
@@ -75,7 +76,7 @@ void CCursorSet::Render() {
     if (!over)
         return;
     float x = 0.0f, y = 0.0f;
-    GetVirtualMousePos(&x, &y);
+    FramePointer().GetPointer(&x, &y);
     RenderAt(x, y);
 }
 

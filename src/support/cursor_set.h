@@ -46,7 +46,7 @@ public:
     void SelectCursor(int index);
     // Draws the control manager's controls, then the current cursor sprite at the pointer while the
     // pointer is over the window. The cursor goes through the same mapping as every widget's pointer
-    // (GetVirtualMousePos), so that in scaled full screen it sits where clicks land.
+    // (the frame's record, FramePointer), so that in scaled full screen it sits where clicks land.
     void Render();
     // The current cursor sprite at a picture position (the loading screen's pointer, read from the window).
     void RenderAt(float x, float y);

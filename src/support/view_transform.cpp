@@ -7,6 +7,7 @@
 #include "schemas/game_params.h"
 #include "support/motion.h"
 #include "support/pixel_mask.h"
+#include "support/pointer_input.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,14 +53,6 @@ void EngineToVirtualMouse(float* x, float* y) {
     }
 }
 
-void GetVirtualMousePos(float* x, float* y) {
-    if (!x || !y)
-        return;
-    EngineRef qel;
-    qel->Input_GetMousePos(x, y);
-    EngineToVirtualMouse(x, y);
-}
-
 void SetVirtualMousePos(float* x, float* y) {
     if (!x || !y)
         return;
@@ -76,8 +69,6 @@ void SetVirtualMousePos(float* x, float* y) {
 CViewScroller g_viewScroller;
 
 namespace {
-
-enum : int { kKeyLeftButton = 1, kKeyRightButton = 2 };
 
 bool HitZone(const qelSprite* sprite, const qelVector& zone, float mx, float my) {
     if (!sprite)
@@ -100,12 +91,11 @@ void CViewScroller::TakeDirection(const qelVector& v) {
     velocityLength = 10.0f;
 }
 
-qelVector CViewScroller::ComputeEdgeScroll(float mx, float my) {
+qelVector CViewScroller::ComputeEdgeScroll(float mx, float my, const TPointerInput& mouse) {
     const qelVector d(mx - lastMouse.x, my - lastMouse.y);
     qelVector v;
     moved = false;
     const TEdgeFieldMask& mask = g_GameParams.edge_field_mask;
-    EngineRef qel;
     const bool dialog = host_ && host_->IsDialogOpen();
     if (!mask.use) {
         if (mx <= margin) {
@@ -124,7 +114,7 @@ qelVector CViewScroller::ComputeEdgeScroll(float mx, float my) {
         }
     } else {
         const float k = step * mask.camera_coeff;
-        if (qel->Input_KeyHeld(kKeyLeftButton) && !dialog) {
+        if (mouse.held && !dialog) {
             bool hit = false;
             if (HitZone(mask.left_sprite, mask.pos_left, mx, my)) {
                 v.x -= k;
@@ -145,7 +135,7 @@ qelVector CViewScroller::ComputeEdgeScroll(float mx, float my) {
                 lastMouse = qelVector(mx - v.x, my - v.y);
             }
         }
-        if (mask.use_right_button && qel->Input_KeyHeld(kKeyRightButton) && !dialog) {
+        if (mask.use_right_button && mouse.rightHeld && !dialog) {
             if (d.x != 0.0f) {
                 v.x += d.x > 0.0f ? -k : k;
                 moved = true;
@@ -174,14 +164,14 @@ qelVector CViewScroller::ComputeEdgeScroll(float mx, float my) {
     return v;
 }
 
-void CViewScroller::Update() {
+void CViewScroller::Update(const TPointerInput& mouse) {
     if (!host_ || host_->IsScrollLocked() || host_->BackdropZoom() > 1.0f || !host_->IsScrollEnabled())
         return;
     float mx = 0.0f, my = 0.0f;
-    GetVirtualMousePos(&mx, &my);
+    mouse.GetPointer(&mx, &my);
     qelVector v;
     if (host_->IsCurrentGameMatch3())
-        v = ComputeEdgeScroll(mx, my);
+        v = ComputeEdgeScroll(mx, my, mouse);
     const qelVector target(g_viewTransform.offsetX + v.x, g_viewTransform.offsetY + v.y);
     const float camera = g_GameParams.edge_field_mask.camera_coeff;
     if (snapping) {

@@ -1,5 +1,5 @@
 // The view transform (scroll offset and zoom of the logical picture), the screen scale of full-screen
-// mode, and the mouse in picture coordinates.
+// mode, and the conversion of the mouse into picture coordinates.
 #pragma once
 
 #include "engine/qel_vector.h"
@@ -48,10 +48,9 @@ struct TScreenScale {
 
 extern TScreenScale g_screenScale;
 
-// The mouse in picture coordinates (either pointer null: nothing).
-void GetVirtualMousePos(float* x, float* y);
-// The picture position of an engine mouse position (what GetVirtualMousePos does to the engine's mouse):
-// in scaled full-screen mode the screen scale and the left bar are undone, else it stays as it is.
+// The picture position of an engine mouse position (the frame's record, support/pointer_input.h, reads the
+// pointer through it): in scaled full-screen mode the screen scale and the left bar are undone, else it
+// stays as it is.
 void EngineToVirtualMouse(float* x, float* y);
 // Moves the mouse to a picture position; in scaled full-screen mode both variables receive the screen
 // position.
@@ -74,14 +73,17 @@ public:
     virtual bool CurrentProfile(bool* wideScreen) = 0;
 };
 
+struct TPointerInput;
+
 // Scrolling of pictures larger than the view: edge zones, right-button drag and the game's snap offsets,
 // with inertia, kept inside the picture.
 class CViewScroller {
 public:
     void SetHost(IViewScrollHost* host) { host_ = host; }
     IViewScrollHost* Host() const { return host_; }
-    qelVector ComputeEdgeScroll(float mx, float my);
-    void Update();
+    // The scroll the pointer at (mx, my) asks for, with the frame's buttons (a held button drags).
+    qelVector ComputeEdgeScroll(float mx, float my, const TPointerInput& mouse);
+    void Update(const TPointerInput& mouse);
 
     float margin = 25.0f;
     float step = 10.0f;

@@ -3,6 +3,7 @@
 #include "world/world_view.h"
 
 #include "engine/qel_sprite.h"
+#include "support/pointer_input.h"
 #include "support/view_transform.h"
 
 qelVector WorldViewToScreen(const qelVector& view) {
@@ -19,7 +20,7 @@ qelVector WorldScreenToView(const qelVector& screen) {
 
 qelVector WorldViewMouse() {
     float x = 0.0f, y = 0.0f;
-    GetVirtualMousePos(&x, &y);
+    FramePointer().GetPointer(&x, &y);
     return WorldScreenToView(qelVector(x, y));
 }
 

@@ -16,6 +16,7 @@
 #include "profiles/profile_services.h"
 #include "schemas/game_params.h"
 #include "support/cursor_set.h"
+#include "support/pointer_input.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,7 @@ protected:
         g_GameParams = TGameParams();
         g_CursorSet.controls.reset();
         g_CursorSet.currentIndex = 0;
+        SetFramePointer(nullptr);
         g_shell = TShellState();
         SetShellGui(nullptr);
         g_particleManager.Reset();
@@ -179,8 +181,10 @@ TEST_F(CursorEffects, TheCurrentKindsEffectStartsAndEveryEffectFollowsThePointer
     g_shell.interfaceReady = true;
     g_shell.frameStarted = true;
     engine->mouseOver = true;
-    engine->mouseX = 300.0f;
-    engine->mouseY = 200.0f;
+    // The pointer as the frame's record holds it: the shell's frame read it, and installed the record.
+    g_shell.input.engineX = 300.0f;
+    g_shell.input.engineY = 200.0f;
+    SetFramePointer(&g_shell.input);
 
     OnRender();
     EXPECT_FALSE(g_particleManager.IsEmitterActive(first));
@@ -196,7 +200,7 @@ TEST_F(CursorEffects, TheCurrentKindsEffectStartsAndEveryEffectFollowsThePointer
 
     // Back to kind 0: its effect takes over, the other one dies out.
     g_CursorSet.currentIndex = 0;
-    engine->mouseX = 40.0f;
+    g_shell.input.engineX = 40.0f;
     OnRender();
     EXPECT_TRUE(g_particleManager.IsEmitterActive(first));
     EXPECT_EQ(g_shell.currentCursorEmitter, first);

@@ -33,6 +33,7 @@
 #include "schemas/game_params.h"
 #include "schemas/locations.h"
 #include "support/draw_helpers.h"
+#include "support/pointer_input.h"
 #include "support/shell_state.h"
 #include "support/view_transform.h"
 #include "world/object_desc.h"
@@ -761,10 +762,13 @@ TEST_F(StateMovieButtons, WithoutTheButtonsNothingIsRegistered) {
 class WorldViewFollowsTheShell : public EngineTest {
 protected:
     void TearDown() override {
+        SetFramePointer(nullptr);
         g_viewTransform = TViewTransform();
         g_screenScale = TScreenScale();
         EngineTest::TearDown();
     }
+    // The frame's record, as the shell read it.
+    TPointerInput frame;
 };
 
 TEST_F(WorldViewFollowsTheShell, ConversionsMouseAndZoomCentreAreTheShells) {
@@ -788,8 +792,9 @@ TEST_F(WorldViewFollowsTheShell, ConversionsMouseAndZoomCentreAreTheShells) {
         g_viewTransform.height = c.height;
         g_screenScale.pictureWidth = c.pictureW;
         g_screenScale.pictureHeight = c.pictureH;
-        engine->mouseX = c.mouseX;
-        engine->mouseY = c.mouseY;
+        frame.engineX = c.mouseX;
+        frame.engineY = c.mouseY;
+        SetFramePointer(&frame);
         for (const qelVector& point :
              {qelVector(0.0f, 0.0f), qelVector(700.0f, 500.0f), qelVector(-30.0f, 9.5f)}) {
             qelVector shell;

@@ -7,6 +7,7 @@
 #include "gui/gui_manager.h"
 #include "schemas/game_params.h"
 #include "support/cursor_set.h"
+#include "support/pointer_input.h"
 
 #include <filesystem>
 #include <fstream>
@@ -104,10 +105,11 @@ TEST_F(VirtualMouseTest, FullScreenConvertsThroughTheScaleAndBars) {
     const Case cases[] = {
         {240.0f, 0.0f, 0.0f, 0.0f}, {960.0f, 540.0f, 512.0f, 384.0f}, {0.0f, 1080.0f, -170.6667f, 768.0f}};
     for (const Case& c : cases) {
-        engine->mouseX = c.screenX;
-        engine->mouseY = c.screenY;
+        TPointerInput mouse;
+        mouse.engineX = c.screenX;
+        mouse.engineY = c.screenY;
         float x = 0.0f, y = 0.0f;
-        GetVirtualMousePos(&x, &y);
+        mouse.GetPointer(&x, &y);
         EXPECT_NEAR(x, c.pictureX, 1e-3f);
         EXPECT_NEAR(y, c.pictureY, 1e-3f);
         SetVirtualMousePos(&x, &y);
@@ -118,10 +120,11 @@ TEST_F(VirtualMouseTest, FullScreenConvertsThroughTheScaleAndBars) {
     for (bool windowed : {true, false}) {
         engine->System_SetStateBool(QEL_WINDOWED, windowed);
         g_screenScale.profilePresent = !windowed ? false : true;
-        engine->mouseX = 300.0f;
-        engine->mouseY = 200.0f;
+        TPointerInput mouse;
+        mouse.engineX = 300.0f;
+        mouse.engineY = 200.0f;
         float x = 0.0f, y = 0.0f;
-        GetVirtualMousePos(&x, &y);
+        mouse.GetPointer(&x, &y);
         EXPECT_FLOAT_EQ(x, 300.0f);
         EXPECT_FLOAT_EQ(y, 200.0f);
         float sx = 50.0f, sy = 60.0f;
@@ -585,9 +588,10 @@ protected:
     void Frames(int count, float x, float y) {
         for (int i = 0; i < count; ++i) {
             engine->timers[0].delta = 0.02f;
-            engine->mouseX = x;
-            engine->mouseY = y;
-            g_viewScroller.Update();
+            TPointerInput mouse;
+            mouse.engineX = x;
+            mouse.engineY = y;
+            g_viewScroller.Update(mouse);
         }
     }
     FakeScrollHost host;
@@ -601,7 +605,7 @@ TEST_F(EdgeScrollTest, PlainZonesGiveTenPerFrameInsideThePicture) {
         {10, 400, -10, 0}, {1020, 400, 10, 0}, {500, 10, 0, 10}, {500, 760, 0, -10}, {500, 400, 0, 0}};
     for (const Case& c : cases) {
         CViewScroller scroller;
-        const qelVector v = scroller.ComputeEdgeScroll(c.x, c.y);
+        const qelVector v = scroller.ComputeEdgeScroll(c.x, c.y, TPointerInput());
         EXPECT_FLOAT_EQ(v.x, c.vx) << c.x << "," << c.y;
         EXPECT_FLOAT_EQ(v.y, c.vy) << c.x << "," << c.y;
         EXPECT_EQ(scroller.moved, c.vx != 0 || c.vy != 0);

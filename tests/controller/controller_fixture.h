@@ -10,6 +10,7 @@
 #include "controller/location_sequence.h"
 #include "controller/null_adventure_game.h"
 #include "fixtures/engine_fixture.h"
+#include "fixtures/frame_mouse.h"
 #include "fixtures/game_types.h"
 #include "fixtures/registry_sink.h"
 #include "gui/gui_event_registry.h"
@@ -210,6 +211,7 @@ protected:
         SetBlackBlenderEventSink(&sink);
     }
     void TearDown() override {
+        SetFramePointer(nullptr);
         controller.reset();
         SetControllerHost(nullptr);
         SetBlackBlenderEventSink(nullptr);
@@ -276,7 +278,7 @@ protected:
             // menu pauses (1), which the fades step by.
             engine->timers[0].delta = dt;
             engine->timers[1].delta = dt;
-            input.BeginFrame(engine->Input_KeyPressed(1), engine->Input_KeyReleased(1));
+            BeginTestFrame(input, engine);
             controller->Update(dt, input);
         }
     }

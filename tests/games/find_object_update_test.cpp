@@ -4,6 +4,7 @@
 // lists of the location's games, wrong-click marks and the timers of revealed secret objects.
 #include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
+#include "fixtures/frame_mouse.h"
 #include "games/find_object.h"
 #include "games/null_game_presenter.h"
 #include "games/sub_location_conditions.h"
@@ -140,7 +141,7 @@ protected:
 
     // One frame as the controller runs it; the engine then forgets this frame's keys.
     void Step(float dt = 1.0f / 60.0f) {
-        input.BeginFrame(engine->Input_KeyPressed(1), engine->Input_KeyReleased(1));
+        BeginTestFrame(input, engine, &guitest::QueryHeld);
         if (takeClicks != EClickOwner::None && engine->Input_KeyPressed(1))
             input.click.Take(takeClicks, "before the game");
         game->Step(dt, input);
@@ -162,7 +163,7 @@ protected:
     // (they are hit where they were last drawn) and the engine forgets the frame's keys.
     void ShellFrame(float dt = 1.0f / 60.0f) {
         engine->Timer_Advance(dt);
-        input.BeginFrame(engine->Input_KeyPressed(1), engine->Input_KeyReleased(1));
+        BeginTestFrame(input, engine, &guitest::QueryHeld);
         g_GuiManager.Update(dt, input);
         game->Step(dt, input);
         g_GuiManager.Render();

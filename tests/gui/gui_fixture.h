@@ -9,6 +9,7 @@
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
 #include "fixtures/engine_fixture.h"
+#include "fixtures/frame_mouse.h"
 #include "fixtures/gui_classes.h"
 #include "fixtures/working_folder.h"
 #include "gui/base_gui.h"
@@ -110,6 +111,9 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine->active = true;
+        // A widget or a game that a test updates or draws by itself, with no frame begun, reads the engine's
+        // mouse as the test fed it.
+        SetFramePointerSource([this] { return ReadTestMouse(engine, &QueryHeld); });
         // Loads the file-system module unless it is loaded already (a test of another fixture may have let
         // it go).
         LoadPluginModulesFrom(QEL_GUI_PLUGIN_DIR);
@@ -156,6 +160,8 @@ protected:
         g_GuiGame = nullptr;
         g_GuiDrawRecorder = nullptr;
         g_GuiHeldKeyQuery = nullptr;
+        SetFramePointer(nullptr);
+        SetFramePointerSource(nullptr);
         g_GuiFrame = TGuiFrameState();
         g_VarlinMovieManager.Reset();
         if (soundTable) {
@@ -350,7 +356,7 @@ protected:
     void Frame(float dt = 1.0f / 60.0f) {
         engine->Timer_Advance(dt);
         // As the shell's frame begins: a press starts a click that nobody has taken.
-        input.BeginFrame(engine->Input_KeyPressed(1), engine->Input_KeyReleased(1));
+        BeginTestFrame(input, engine, &QueryHeld);
         if (int ch = engine->Input_GetLastChar())
             g_GuiManager.OnChar(ch);
         if (int key = engine->Input_GetLastKey())

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/gfx_area.h"
+#include "fixtures/frame_mouse.h"
 #include "gui/frame_input.h"
 #include "gui/gui_manager.h"
 
@@ -45,7 +46,7 @@ protected:
     // One frame as the shell runs it, with the drawing inside a scene; returns the screen, top-down ARGB.
     std::vector<uint32_t> DrawFrame(float dt = 1.0f / 60.0f) {
         this->engine->Timer_Advance(dt);
-        frameInput.BeginFrame(this->engine->Input_KeyPressed(1), this->engine->Input_KeyReleased(1));
+        BeginTestFrame(frameInput, this->engine, &guitest::QueryHeld);
         g_GuiManager.Update(dt, frameInput);
         EXPECT_TRUE(this->engine->Gfx_BeginScene(nullptr));
         this->engine->Gfx_Clear(0xFF000000u);

@@ -4,6 +4,7 @@
 #include "media/game_services.h"
 #include "media/movie_manager.h"
 #include "schemas/game_params.h"
+#include "support/pointer_input.h"
 
 #include <gtest/gtest.h>
 
@@ -455,9 +456,12 @@ TEST_F(ClickToContinueTest, ReleasedLeftButtonClicksOnlyInTheDurationModel) {
         g_GameParams.last_movie_system = speedModel;
         auto movie = Make(declaration);
         Step(*movie, 0.5f);
-        engine->keyTable[1] = 2; // the left button went up this frame
+        // The frame's record: the left button went up in this frame.
+        TPointerInput frame;
+        frame.released = true;
+        SetFramePointer(&frame);
         Step(*movie, 0.1f);
-        engine->keyTable[1] = 0;
+        SetFramePointer(nullptr);
         EXPECT_EQ(movie->GetClickedLayer() != nullptr, !speedModel) << speedModel;
     }
 }

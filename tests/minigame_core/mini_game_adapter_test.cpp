@@ -5,6 +5,7 @@
 #include "minigame_core/mini_game_env.h"
 #include "minigames_fixture.h"
 #include "schemas/locations.h"
+#include "support/pointer_input.h"
 
 #include <gtest/gtest.h>
 
@@ -72,13 +73,15 @@ TEST_F(MiniGamesTest, AStepReadsThePressOnTheFrameRecordTheAdapterHandsDown) {
     for (const Case& c : {Case{EClickOwner::None, true}, Case{EClickOwner::Widget, false},
                           Case{EClickOwner::Dialog, false}, Case{EClickOwner::Scene, true}}) {
         SCOPED_TRACE(static_cast<int>(c.owner));
-        // The game reads the engine's button, as in the running program.
+        // The game reads the press on the record the adapter hands down, as in the running program.
         g_MiniGameInputSource = nullptr;
         std::vector<bool> seen;
         CMiniGameAdapter adapter(std::make_unique<CPressProbe>(&seen));
         engine->keyTable[1] = 1; // the left button went down this frame
         TFrameInput frame;
-        frame.BeginFrame(true, false);
+        TPointerInput mouse;
+        mouse.pressed = true;
+        frame.BeginFrame(mouse);
         if (c.owner != EClickOwner::None)
             frame.click.Take(c.owner, "before the game");
         adapter.Update(0.02f, frame);

@@ -5,6 +5,7 @@
 
 #include "engine/memory_files.h"
 #include "fixtures/engine_fixture.h"
+#include "fixtures/frame_mouse.h"
 #include "media/animation_manager.h"
 #include "media/lights.h"
 #include "media/movie_manager.h"
@@ -134,8 +135,11 @@ protected:
         ResetWorldMediaManagers();
         mediatest::ClearFakeMixer();
         SetWorldGame(&game);
+        // What the test updates by itself, with no frame begun, reads the engine's mouse as the test fed it.
+        SetFramePointerSource([this] { return ReadTestMouse(engine); });
     }
     void TearDown() override {
+        SetFramePointerSource(nullptr);
         g_worldObjectManager.Reset();
         ResetWorldMediaManagers();
         mediatest::RemoveFakeMixer(engine);
