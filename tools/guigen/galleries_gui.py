@@ -353,9 +353,14 @@ def write_part_map():
                text_id=1, ext_path="Data/Gui/Base/list_comp.xml") +
           small("ButtonGo", 890, 80, "Go") + small("ButtonStop", 890, 80, "Stop", visible=0) +
           small("ButtonRefresh", 890, 140, "Again") +
-          # The end of a level whose goal was reached: its score, and Continue to the next level.
+          # The mode's settings and its help, which a level also opens with.
+          small("ButtonSettings", 890, 200, "Settings") + small("ButtonHelp", 890, 260, "Help") +
+          ctrl(name="help_dialog", class_name="CXDialog", type="Dialog", pos=(212, 144), width=600, height=480,
+               visible=0, enable=0, ok_id=1, ext_path="Data/Gui/Base/mode_help.xml") +
+          # The end of a level whose goal was reached: its score, Continue to the next level, and cancel,
+          # which keeps the ended level (tools/guigen/hiding_gui.py writes the window).
           ctrl(name="exit_splash", class_name="CLevelEndDialog", type="Dialog", pos=(312, 184), width=400,
-               height=300, visible=0, ok_id=1, cancel_id=2, ext_path="Data/Gui/Hiding/level_end_dialog.xml") +
+               height=300, visible=0, ok_id=1, cancel_id=2, ext_path="Data/Gui/Base/mode_level_end.xml") +
           ctrl(name="global_map_dialog", class_name="CGlobalMapDialog", type="Dialog", pos=(0, 0), width=1024,
                height=768, visible=0, ok_id=1, ext_path="Data/Gui/Base/global_map_dialog.xml") +
           # The settings and help dialogs the main menu and the adventure screen share (menu_dialogs_gui.py).
@@ -363,6 +368,13 @@ def write_part_map():
                height=480, visible=0, enable=0, ok_id=1, cancel_id=2, ext_path="Data/Gui/Menu/setting_dialog.xml") +
           ctrl(name="help_global", class_name="CHelpDialog", type="Dialog", pos=(212, 144), width=600,
                height=480, visible=0, enable=0, ok_id=1, ext_path="Data/Gui/Menu/help_dialog.xml")))
+    # The mode's help: the level's name and help text on its text page, the prompt that turns it to the
+    # picture page, and Close.
+    write(os.path.join(base, "mode_help.xml"), layout("mode_help",
+          panel("spt_big_panel", 600, 480) + text("title", 0, 16, 600, "How to play") +
+          text("rich_text_level", 20, 70, 560) + text("rich_text", 20, 110, 560) +
+          small("button_promting", 30, 420, "Picture") + small("button_ok", 460, 420, "Close", ident=1),
+          resources="Data/Gui/Menu/menu_dialogs.res"))
     write(os.path.join(base, "list_comp.xml"), layout("list_comp",
           ctrl(name="row_text", id=1, type="Text", pos=(0, 0), width=300, height=24, font_name="fnt_main"),
           resources="Data/Gui/Galleries/galleries.res"))
