@@ -103,8 +103,10 @@ const TTextBox kSettingsTitle(212, 150, 600, 36);
 const TTextBox kSettingsRows(230, 196, 200, 70);
 
 TEST_F(MiniGamesHelpRun, HelpShowsTheLevelsTextThePromptTurnsToThePicturePageAndSettingsOpen) {
-    // The help window the level opens with is closed; then Help, the prompt, Close, and Settings.
-    ASSERT_EQ(Run(Script(std::string(kToTheMill) + "560 click 727 582\n600 click 945 278\n640 click 297 582\n"
+    // The help window the level opens with is closed; then a press on the Help button's top left corner,
+    // outside its rounded end (its mask picture), Help, the prompt, Close, and Settings.
+    ASSERT_EQ(Run(Script(std::string(kToTheMill) + "560 click 727 582\n580 click 891 261\n600 click 945 278\n"
+                         "640 click 297 582\n"
                          "680 click 727 582\n720 click 945 218\n") +
                   "QEL_SCREENSHOTS=545,590,620,660,700,750 QEL_MAX_FRAMES=760"),
               0)
@@ -118,8 +120,9 @@ TEST_F(MiniGamesHelpRun, HelpShowsTheLevelsTextThePromptTurnsToThePicturePageAnd
     EXPECT_FALSE(ShowsText(closed, kHelpTitle, {"How to play"}));
     EXPECT_TRUE(ShowsText(closed, kPieceRows, {"Wheel Millstone"}));
 
-    // Help opens it again on the text page; the prompt turns it to the picture page, the text gone.
-    const int help = TraceFrameFrom("dialog help_dialog", 590);
+    // The corner press opens nothing; Help opens it again on the text page; the prompt turns it to the
+    // picture page, the text gone.
+    const int help = TraceFrameFrom("dialog help_dialog", 560);
     ASSERT_GT(help, 600) << output;
     const TScreenshot text = Shot(620);
     EXPECT_TRUE(ShowsText(text, kHelpTitle, {"How to play"}));
