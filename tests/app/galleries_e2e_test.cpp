@@ -57,8 +57,9 @@ TEST_F(GalleriesRun, GalleriesOpenFromTheMenuAndTheExtrasSaveIntoTheDocumentsFol
                                          "550 click 502 162\n555 click 557 264\n570 click 512 642\n"
                                          "# Achievements and back\n600 click 870 378\n680 click 512 618\n"
                                          "# Collection and back\n740 click 870 434\n760 click 512 582\n"
-                                         "# Mini-games: the first slot, then the mode's menu button\n"
-                                         "800 click 870 490\n840 click 327 276\n920 click 945 38\n");
+                                         "# Mini-games: the first slot, its help closed, the mode's menu button\n"
+                                         "800 click 870 490\n840 click 327 276\n880 click 727 582\n"
+                                         "920 click 945 38\n");
     ASSERT_EQ(Run(script + "HOME='" + home.string() + "' XDG_CONFIG_HOME='" + config.string() +
                   "' QEL_MAX_FRAMES=1000"),
               0)
@@ -99,9 +100,10 @@ TEST_F(GalleriesRun, GalleriesOpenFromTheMenuAndTheExtrasSaveIntoTheDocumentsFol
 }
 
 TEST_F(GalleriesRun, TheWholeListOpensThePartMapAtThePlayersFirstPart) {
-    // Mini-games, "All levels", the part map's "Go on", then the mode's menu button.
+    // Mini-games, "All levels", the part map's "Go on", the level's help closed, then the mode's menu button.
     const std::string script = Script(std::string(kNewPlayer) + "480 click 870 490\n520 click 327 222\n"
-                                                                "640 click 955 718\n680 click 945 38\n");
+                                                                "640 click 955 718\n660 click 727 582\n"
+                                                                "680 click 945 38\n");
     ASSERT_EQ(Run(script + "QEL_MAX_FRAMES=720 QEL_SCREENSHOTS=620"), 0) << output;
 
     const int mode = TraceFrame("scene 2");

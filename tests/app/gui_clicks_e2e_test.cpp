@@ -42,10 +42,11 @@ const TPress kAttic[] = {{606, 512, 364, "the title card's button"},
 const TPress kAtticMiss = {900, 620, 620, "the floor"};
 
 // The two desks (their spot, 64 x 64 at 917, 676): the hidden-object card's tick (600, 146), then Theo's
-// and Mira's buttons (56 x 56 at 904, 8 and 844, 8), each switching desks behind a fade.
+// and Mira's buttons (56 x 56 at 904, 8 and 844, 8), each switching desks behind a fade. The other player's
+// button is always on the right: Theo's look puts his own button first.
 const TPress kDesks[] = {{720, 600, 146, "the hidden-object card's tick"},
                          {780, 932, 36, "Theo"},
-                         {900, 872, 36, "Mira"},
+                         {900, 932, 36, "Mira"},
                          {1000, 932, 36, "Theo again"}};
 
 enum class EPress { Tap, Held };

@@ -1,4 +1,4 @@
-// A layout with two states, as a player meets it: the right menu's layout, in a copy of the demo data,
+// A layout with two states, as a player meets it: the demo's right menu (tools/guigen/play_screen_gui.py)
 // declares Mira's look as state 0 and Theo's as state 1, which starts from Mira's and re-declares only the
 // two player buttons, each at the other's place (Theo's look puts his own button first). In the room of the
 // two desks (tools/twinsgen/twinsgen.py) a press on Theo's button switches the widgets to his state: the
@@ -10,13 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
 // The room's spot on the location map (64 x 64 at 917, 676) and the hidden-object card's button.
@@ -35,40 +31,9 @@ std::string Click(int frame, const int at[2]) {
     return std::to_string(frame) + " click " + std::to_string(at[0]) + " " + std::to_string(at[1]) + "\n";
 }
 
-class GuiStatesRun : public GameRunTest {
-protected:
-    // Rewrites the copy's right menu: its controls become state 0, and state 1 inherits them with the two
-    // player buttons placed the other way round. Mira's button sits at (-76, -552) and Theo's at (-16, -552)
-    // from the menu's corner.
-    void GiveTheRightMenuTwoStates(const fs::path& data) {
-        const fs::path file = data / "Gui" / "Hiding" / "right_menu.xml";
-        std::string text = ReadTextFile(file);
-        const size_t open = text.find("<ctrls>");
-        const size_t close = text.rfind("</ctrls>");
-        ASSERT_NE(open, std::string::npos);
-        ASSERT_NE(close, std::string::npos);
-        ASSERT_NE(text.find("<name>ButtonPlayer1</name><type>CheckBox</type><unique_name>player1</unique_name>"
-                            "<pos x=\"-76\" y=\"-552\"/>"),
-                  std::string::npos)
-            << "the demo's right menu moved Mira's button";
-        ASSERT_NE(text.find("<name>ButtonPlayer2</name><type>CheckBox</type><unique_name>player2</unique_name>"
-                            "<pos x=\"-16\" y=\"-552\"/>"),
-                  std::string::npos)
-            << "the demo's right menu moved Theo's button";
-        const std::string theosLook = "<state id=\"1\" inherit_from_id=\"0\"><ctrls>"
-                                      "<ctrl><name>ButtonPlayer1</name><pos x=\"-16\" y=\"-552\"/></ctrl>"
-                                      "<ctrl><name>ButtonPlayer2</name><pos x=\"-76\" y=\"-552\"/></ctrl>"
-                                      "</ctrls></state>";
-        text.insert(close + 8, "</state>" + theosLook + "</states>");
-        text.insert(open, "<states><state id=\"0\">");
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-    }
-};
+class GuiStatesRun : public GameRunTest {};
 
 TEST_F(GuiStatesRun, TheSecondPlayersLookSwapsThePlayerButtonsAndSwitchingBackRestoresThem) {
-    GiveTheRightMenuTwoStates(UseProgramCopy());
-    if (HasFatalFailure())
-        return;
     // Mira's desk from the map; Theo's button on the right; then Mira's, which Theo's look put on the right.
     const std::string script = std::string(kOntoTheMap) + Click(560, kSpot) + Click(720, kCardOk) +
                                Click(780, kRight) + Click(940, kRight);

@@ -1,13 +1,12 @@
 // The mini-games mode's own buttons pressed in the real program: Stop ends a run before its pieces reach
 // their places and rewinds to the prepared line, Again sets the level out anew from its own layout, undoing
-// what the player prepared, and Continue after a mini-game's last level leads back to the main menu.
+// what the player prepared, Continue after a mini-game's last level leads back to the main menu, and the
+// mode's help, settings and level-end cancel, all on the demo's own mode.
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -15,6 +14,8 @@ namespace {
 // A new player, the menu's Mini-games button, the first slot (the mill of the first mini-game).
 const char* const kToTheMill = "430 click 512 366\n440 text Anna\n450 click 437 462\n480 click 870 490\n"
                                "520 click 327 276\n";
+// The help window the level opens with, closed.
+const char* const kCloseHelp = "545 click 727 582\n";
 // The piece list's first row dragged onto the second: the millstone goes to the first place.
 const char* const kDragFirstOntoSecond = "560 down 100 152\n562 move 100 166\n564 move 100 184\n"
                                          "566 up 100 184\n";
@@ -33,7 +34,7 @@ const TTextBox kMiniGamesButton(760, 470, 220, 40);
 class MiniGamesButtonsRun : public GameRunTest {};
 
 TEST_F(MiniGamesButtonsRun, StopEndsTheRunBeforeTheLevelEndsAndRewindsToThePreparedLine) {
-    ASSERT_EQ(Run(Script(std::string(kToTheMill) + kDragFirstOntoSecond + kGo + kStop) +
+    ASSERT_EQ(Run(Script(std::string(kToTheMill) + kCloseHelp + kDragFirstOntoSecond + kGo + kStop) +
                   "QEL_SCREENSHOTS=590,700,760 QEL_MAX_FRAMES=770"),
               0)
         << output;
@@ -51,7 +52,7 @@ TEST_F(MiniGamesButtonsRun, StopEndsTheRunBeforeTheLevelEndsAndRewindsToThePrepa
 }
 
 TEST_F(MiniGamesButtonsRun, AgainSetsTheLevelOutAnewFromItsOwnLayout) {
-    ASSERT_EQ(Run(Script(std::string(kToTheMill) + kDragFirstOntoSecond + kAgain) +
+    ASSERT_EQ(Run(Script(std::string(kToTheMill) + kCloseHelp + kDragFirstOntoSecond + kAgain) +
                   "QEL_SCREENSHOTS=590,660 QEL_MAX_FRAMES=670"),
               0)
         << output;
@@ -69,7 +70,7 @@ TEST_F(MiniGamesButtonsRun, ContinueAfterTheMiniGamesLastLevelLeadsBackToTheMain
     // The bridge's two rows swapped and Go, then Continue on its level-end window.
     const std::string bridge = "800 down 100 152\n802 move 100 166\n804 move 100 184\n806 up 100 184\n"
                                "840 click 945 98\n";
-    ASSERT_EQ(Run(Script(std::string(kToTheMill) + kDragFirstOntoSecond + kGo + "740 click 512 444\n" + bridge +
+    ASSERT_EQ(Run(Script(std::string(kToTheMill) + kCloseHelp + kDragFirstOntoSecond + kGo + "740 click 512 444\n770 click 727 582\n" + bridge +
                          "980 click 512 444\n") +
                   "QEL_SCREENSHOTS=970,1040 QEL_MAX_FRAMES=1050"),
               0)
@@ -90,64 +91,9 @@ TEST_F(MiniGamesButtonsRun, ContinueAfterTheMiniGamesLastLevelLeadsBackToTheMain
     EXPECT_FALSE(ShowsText(after, kLevelEndTitle, {"Level complete"}));
 }
 
-// The demo's mode carries no Settings or Help button and no help window of its own: the test's own copy of
-// the data gives the mode's layer both buttons, a help window with its text page, its picture-page prompt
-// and Close, and a level-end window with a cancel button beside Continue.
-class MiniGamesHelpRun : public GameRunTest {
-protected:
-    void SetUp() override {
-        GameRunTest::SetUp();
-        const std::filesystem::path data = UseProgramCopy();
-        const std::filesystem::path layer = data / "Gui" / "Base" / "MainIntarface.xml";
-        std::string xml = ReadTextFile(layer);
-        const std::string end = "    </ctrls>";
-        const size_t at = xml.rfind(end);
-        ASSERT_NE(at, std::string::npos);
-        xml.insert(at, SmallButton("ButtonSettings", 890, 200, "Settings") + SmallButton("ButtonHelp", 890, 260, "Help") +
-                           "        <ctrl><name>help_dialog</name><class_name>CXDialog</class_name><type>Dialog</type>"
-                           "<pos x=\"212\" y=\"144\"/><width>600</width><height>480</height><visible>0</visible>"
-                           "<enable>0</enable><ok_id>1</ok_id><ext_path>Data/Gui/Base/mode_help.xml</ext_path></ctrl>\n");
-        const std::string levelEnd = "Data/Gui/Hiding/level_end_dialog.xml";
-        const size_t splash = xml.find(levelEnd);
-        ASSERT_NE(splash, std::string::npos);
-        xml.replace(splash, levelEnd.size(), "Data/Gui/Base/mode_level_end.xml");
-        std::ofstream(layer, std::ios::binary | std::ios::trunc) << xml;
-
-        std::ofstream(data / "Gui" / "Base" / "mode_help.xml", std::ios::binary | std::ios::trunc)
-            << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<gui name=\"mode_help\">\n"
-               "    <Resources>Data/Gui/Menu/menu_dialogs.res</Resources>\n    <pos x=\"0\" y=\"0\"/>\n    <ctrls>\n"
-               "        <ctrl><name>panel</name><type>BackGround</type><pos x=\"0\" y=\"0\"/><sprites><spt>"
-               "spt_big_panel</spt></sprites><width>600</width><height>480</height></ctrl>\n" +
-                   Text("title", 0, 16, 600, "How to play") + Text("rich_text_level", 20, 70, 560, "") +
-                   Text("rich_text", 20, 110, 560, "") + SmallButton("button_promting", 30, 420, "Picture") +
-                   SmallButton("button_ok", 460, 420, "Close", 1) + "    </ctrls>\n</gui>\n";
-
-        std::string dialog = ReadTextFile(data / "Gui" / "Hiding" / "level_end_dialog.xml");
-        const size_t last = dialog.rfind(end);
-        ASSERT_NE(last, std::string::npos);
-        dialog.insert(last, "        <ctrl><name>button_cancel</name><id>2</id><type>Button</type><pos x=\"340\" "
-                            "y=\"240\"/><sprites><spt>spt_hud_replay_normal</spt><spt>spt_hud_replay_hover</spt>"
-                            "<spt>spt_hud_replay_pressed</spt><spt>spt_hud_replay_hover_pressed</spt><spt>"
-                            "spt_hud_replay_disabled</spt></sprites><width>40</width><height>40</height></ctrl>\n");
-        std::ofstream(data / "Gui" / "Base" / "mode_level_end.xml", std::ios::binary | std::ios::trunc) << dialog;
-    }
-
-    static std::string Text(const std::string& name, int x, int y, int width, const std::string& text) {
-        return "        <ctrl><name>" + name + "</name><type>Text</type><pos x=\"" + std::to_string(x) + "\" y=\"" +
-               std::to_string(y) + "\"/><width>" + std::to_string(width) +
-               "</width><height>20</height><font_name>fnt_main</font_name><align>2</align><default_text>" + text +
-               "</default_text></ctrl>\n";
-    }
-    static std::string SmallButton(const std::string& name, int x, int y, const std::string& caption, int id = 0) {
-        return "        <ctrl><name>" + name + "</name>" + (id ? "<id>" + std::to_string(id) + "</id>" : "") +
-               "<type>Button</type><subtype>box</subtype><pos x=\"" + std::to_string(x) + "\" y=\"" +
-               std::to_string(y) +
-               "\"/><sprites><spt>spt_small_normal</spt><spt>spt_small_hover</spt><spt>spt_small_pressed</spt>"
-               "<spt>spt_small_hover_pressed</spt><spt>spt_small_disabled</spt></sprites><width>110</width>"
-               "<height>36</height></ctrl>\n" +
-               Text(name + "_caption", x, y + 8, 110, caption);
-    }
-};
+// The mode's help window, which the level opens with, its Help and Settings buttons, and the level-end
+// window's cancel beside Continue.
+class MiniGamesHelpRun : public GameRunTest {};
 
 // The help window's frame (600 x 480 at 212, 144): its title, and its text page (the level's name and help).
 const TTextBox kHelpTitle(212, 150, 600, 36);
@@ -157,8 +103,10 @@ const TTextBox kSettingsTitle(212, 150, 600, 36);
 const TTextBox kSettingsRows(230, 196, 200, 70);
 
 TEST_F(MiniGamesHelpRun, HelpShowsTheLevelsTextThePromptTurnsToThePicturePageAndSettingsOpen) {
-    // The help window the level opens with is closed; then Help, the prompt, Close, and Settings.
-    ASSERT_EQ(Run(Script(std::string(kToTheMill) + "560 click 727 582\n600 click 945 278\n640 click 297 582\n"
+    // The help window the level opens with is closed; then a press on the Help button's top left corner,
+    // outside its rounded end (its mask picture), Help, the prompt, Close, and Settings.
+    ASSERT_EQ(Run(Script(std::string(kToTheMill) + "560 click 727 582\n580 click 891 261\n600 click 945 278\n"
+                         "640 click 297 582\n"
                          "680 click 727 582\n720 click 945 218\n") +
                   "QEL_SCREENSHOTS=545,590,620,660,700,750 QEL_MAX_FRAMES=760"),
               0)
@@ -172,8 +120,9 @@ TEST_F(MiniGamesHelpRun, HelpShowsTheLevelsTextThePromptTurnsToThePicturePageAnd
     EXPECT_FALSE(ShowsText(closed, kHelpTitle, {"How to play"}));
     EXPECT_TRUE(ShowsText(closed, kPieceRows, {"Wheel Millstone"}));
 
-    // Help opens it again on the text page; the prompt turns it to the picture page, the text gone.
-    const int help = TraceFrameFrom("dialog help_dialog", 590);
+    // The corner press opens nothing; Help opens it again on the text page; the prompt turns it to the
+    // picture page, the text gone.
+    const int help = TraceFrameFrom("dialog help_dialog", 560);
     ASSERT_GT(help, 600) << output;
     const TScreenshot text = Shot(620);
     EXPECT_TRUE(ShowsText(text, kHelpTitle, {"How to play"}));
@@ -195,7 +144,7 @@ TEST_F(MiniGamesHelpRun, HelpShowsTheLevelsTextThePromptTurnsToThePicturePageAnd
 
 // The level-end window closed with cancel keeps the ended level: no next level is set out.
 TEST_F(MiniGamesHelpRun, TheLevelEndClosedWithCancelSetsOutNoNextLevel) {
-    ASSERT_EQ(Run(Script(std::string(kToTheMill) + "545 click 727 582\n" + kDragFirstOntoSecond + kGo +
+    ASSERT_EQ(Run(Script(std::string(kToTheMill) + kCloseHelp + kDragFirstOntoSecond + kGo +
                          "740 click 672 444\n") +
                   "QEL_SCREENSHOTS=590,700,790 QEL_MAX_FRAMES=800"),
               0)

@@ -18,6 +18,8 @@ namespace {
 // A new player, the menu's Mini-games button, the first slot (the mill of the first mini-game).
 const char* const kToTheMill = "430 click 512 366\n440 text Anna\n450 click 437 462\n480 click 870 490\n"
                                "520 click 327 276\n";
+// The help window the level opens with, closed.
+const char* const kCloseHelp = "545 click 727 582\n";
 // The piece list's first two rows (32 apart from 140 down) and the Go button.
 const char* const kDragFirstOntoSecond = "560 down 100 152\n562 move 100 166\n564 move 100 184\n"
                                          "566 up 100 184\n";
@@ -63,16 +65,18 @@ int NumberAfter(const std::string& text, const std::string& word) {
 class MiniGamesLevelRun : public GameRunTest {};
 
 TEST_F(MiniGamesLevelRun, PiecesPutInOrderEndTheLevelAndContinueSetsOutTheNext) {
-    ASSERT_EQ(Run(Script(std::string(kToTheMill) + kDragFirstOntoSecond + kGo + "740 click 512 444\n") +
-                  "QEL_SCREENSHOTS=545,590,700,780 QEL_MAX_FRAMES=790"),
+    ASSERT_EQ(Run(Script(std::string(kToTheMill) + kCloseHelp + kDragFirstOntoSecond + kGo +
+                         "740 click 512 444\n760 click 727 582\n") +
+                  "QEL_SCREENSHOTS=555,590,700,780 QEL_MAX_FRAMES=790"),
               0)
         << output;
     const int mode = TraceFrame("scene 2");
     ASSERT_GT(mode, 520) << output;
     ASSERT_LT(mode, 545) << output;
 
-    // The mill sets its pieces out wheel first; the drag puts the millstone at the first place.
-    const TScreenshot start = Shot(545);
+    // The mill sets its pieces out wheel first (seen once its help is closed); the drag puts the millstone
+    // at the first place.
+    const TScreenshot start = Shot(555);
     EXPECT_TRUE(ShowsText(start, kLevelName, {"Old mill"}));
     EXPECT_TRUE(ShowsText(start, kPieceRows, {"Wheel Millstone"}));
     EXPECT_TRUE(ShowsText(Shot(590), kPieceRows, {"Millstone Wheel"}));
@@ -91,9 +95,12 @@ TEST_F(MiniGamesLevelRun, PiecesPutInOrderEndTheLevelAndContinueSetsOutTheNext) 
                   {"Score 100", "Time bonus " + Thousands(bonus), "Total " + Thousands(100 + bonus)}));
     EXPECT_FALSE(ShowsText(start, kLevelEndTitle, {"Level complete"})) << "not before the end";
 
-    // Continue: the next level of the first mini-game, its pieces set out anew.
-    const int closed = TraceFrameFrom("dialog none", end);
-    ASSERT_GT(closed, 740) << output;
+    // Continue: the next level of the first mini-game, opening with its help; closed, its pieces set out
+    // anew.
+    const int help = TraceFrameFrom("dialog help_dialog", end);
+    ASSERT_GT(help, 740) << output;
+    ASSERT_LT(help, 760) << output;
+    ASSERT_GT(TraceFrameFrom("dialog none", help), 760) << output;
     const TScreenshot next = Shot(780);
     EXPECT_TRUE(ShowsText(next, kLevelName, {"Stone bridge"}));
     // The mode's scene finds every file it names in the demo's data.
@@ -108,7 +115,7 @@ TEST_F(MiniGamesLevelRun, PiecesPutInOrderEndTheLevelAndContinueSetsOutTheNext) 
 // The mode's score reads as the score, and the level end tells how long the level was played: about
 // twenty seconds of setting the pieces out before Go, and the run.
 TEST_F(MiniGamesLevelRun, TheScoreIsNamedAndTheLevelEndTellsTheTimePlayed) {
-    ASSERT_EQ(Run(Script(std::string(kToTheMill) + kDragFirstOntoSecond + "1600 click 945 98\n") +
+    ASSERT_EQ(Run(Script(std::string(kToTheMill) + kCloseHelp + kDragFirstOntoSecond + "1600 click 945 98\n") +
                   "QEL_SCREENSHOTS=590,1750 QEL_MAX_FRAMES=1760"),
               0)
         << output;
@@ -132,7 +139,7 @@ TEST_F(MiniGamesLevelRun, TheScoreIsNamedAndTheLevelEndTellsTheTimePlayed) {
 }
 
 TEST_F(MiniGamesLevelRun, ALineLeftOutOfOrderFailsItsRunAndRewinds) {
-    ASSERT_EQ(Run(Script(std::string(kToTheMill) + kGo) + "QEL_SCREENSHOTS=628,700 QEL_MAX_FRAMES=710"), 0)
+    ASSERT_EQ(Run(Script(std::string(kToTheMill) + kCloseHelp + kGo) + "QEL_SCREENSHOTS=628,700 QEL_MAX_FRAMES=710"), 0)
         << output;
     ASSERT_GT(TraceFrame("scene 2"), 520) << output;
     // The wheel arrives first, at the millstone's place: the run fails there, shown on its row.
@@ -149,7 +156,7 @@ TEST_F(MiniGamesLevelRun, ALineLeftOutOfOrderFailsItsRunAndRewinds) {
 // level-end window shows the level's score and that bonus. Continue sets out the next level, whose score
 // text goes on from there with the level's score added, never lower than the last level ended.
 TEST_F(MiniGamesLevelRun, TheNextLevelsScoreGoesOnFromTheLastLevelsEnd) {
-    ASSERT_EQ(Run(Script(std::string(kToTheMill) + kDragFirstOntoSecond + kGo + "740 click 512 444\n") +
+    ASSERT_EQ(Run(Script(std::string(kToTheMill) + kCloseHelp + kDragFirstOntoSecond + kGo + "740 click 512 444\n") +
                   "QEL_SCREENSHOTS=590,700,780 QEL_MAX_FRAMES=790"),
               0)
         << output;

@@ -20,10 +20,11 @@ const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437
 const int kSpot[2] = {917 + 32, 676 + 32};
 const int kCardOk[2] = {600, 146};
 // The player buttons (56 x 56 at 844, 8 and 904, 8) and the line of each one's name under its picture.
-const int kMira[2] = {872, 36};
 const int kTheo[2] = {932, 36};
 const TTextBox kMiraName(846, 40, 52, 20);
 const TTextBox kTheoName(906, 40, 52, 20);
+// Theo's look of the right menu puts his button first: Mira's stands on the right, her name under it.
+const int kMiraInTheosLook[2] = {932, 36};
 // The sign over the desk (320 x 80 at 352, 120) with its owner's name.
 const TTextBox kSign(360, 128, 304, 64);
 // Where the play screen shows its notices.
@@ -87,7 +88,7 @@ protected:
 TEST_F(PlayersRun, ThePlayerButtonsSwitchBetweenTheTwoDesks) {
     const std::string script = std::string(kOntoTheMap) + Click(560, kSpot) + Click(720, kCardOk) +
                                Click(780, kRibbonKnot) + Click(820, kTheo) + Click(940, kKite) +
-                               Click(980, kMira);
+                               Click(980, kMiraInTheosLook);
     ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=760,832,844,920,970,1100 QEL_MAX_FRAMES=1120"), 0)
         << output;
 
@@ -126,8 +127,9 @@ TEST_F(PlayersRun, ThePlayerButtonsSwitchBetweenTheTwoDesks) {
     EXPECT_TRUE(ShowsText(theoShot, kSign, {"Theo's desk"}));
     EXPECT_FALSE(ShowsText(theoShot, kSign, {"Mira"}));
     EXPECT_TRUE(ShowsText(theoFound, kSign, {"Theo's desk"}));
-    EXPECT_TRUE(ShowsText(theoShot, kMiraName, {"Mira"}));
-    EXPECT_TRUE(ShowsText(theoShot, kTheoName, {"Theo"}));
+    // Theo's look: his button on the left, Mira's on the right.
+    EXPECT_TRUE(ShowsText(theoShot, kTheoName, {"Mira"}));
+    EXPECT_TRUE(ShowsText(theoShot, kMiraName, {"Theo"}));
     EXPECT_TRUE(ShowsText(again, kSign, {"Mira's desk"}));
     EXPECT_FALSE(ShowsText(again, kSign, {"Theo"}));
     // The switch goes through black: the picture darkens from Mira's desk towards black before Theo's shows.
@@ -216,7 +218,7 @@ TEST_F(PlayersRun, TheRoomIsFinishedOnlyOnceBothDesksAreWon) {
     const int kPencilMiddle[2] = {648, 406};
     const std::string script = std::string(kOntoTheMap) + Click(560, kSpot) + Click(720, kCardOk) +
                                Click(760, kTheo) + Click(880, kNo) + Click(960, kKite) + Click(1000, kBall) +
-                               Click(1150, kMira) + Click(1300, kRibbonKnot) + Click(1320, kPencilMiddle);
+                               Click(1150, kMiraInTheosLook) + Click(1300, kRibbonKnot) + Click(1320, kPencilMiddle);
     std::string shots = "1180";
     for (int frame = 1078; frame <= 1110; ++frame)
         shots += "," + std::to_string(frame);

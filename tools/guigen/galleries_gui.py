@@ -49,11 +49,15 @@ def text(name, x, y, w, caption="", align=2, visible=1):
     return ctrl(**kw)
 
 
-def small(name, x, y, caption, ident=None, visible=1):
+def small(name, x, y, caption, ident=None, visible=1, mask=None):
     kw = dict(name=name)
     if ident is not None:
         kw["id"] = ident
-    kw.update(type="Button", subtype="box", pos=(x, y), sprites=SMALL, width=110, height=36)
+    kw.update(type="Button", subtype="box", pos=(x, y), sprites=SMALL)
+    if mask:
+        # The mask follows the pictures: it is given to their tracks.
+        kw["mask_sprite"] = mask
+    kw.update(width=110, height=36)
     if not visible:
         kw["visible"] = 0
     return ctrl(**kw) + text(name + "_caption", x, y + 8, 110, caption)
@@ -141,6 +145,10 @@ def write_pictures():
     write_png(os.path.join(PICS, "cloud.png"), 200, 120, sized(cloud, 200, 120))
     write_png(os.path.join(PICS, "point.png"), 16, 16, sized(disk((230, 60, 40, 255), (120, 20, 10, 255)), 16, 16))
     write_png(os.path.join(PICS, "point_tiny.png"), 10, 10, sized(disk((240, 230, 200, 255), (150, 140, 110, 255)), 10, 10))
+    # The mask of a small button with rounded ends (110 x 36, the ends' radius half its height).
+    write_png(os.path.join(PICS, "pill_mask.png"), 110, 36,
+              lambda x, y: (255, 255, 255, 255) if math.hypot(x + 0.5 - min(max(x + 0.5, 18), 92), y + 0.5 - 18) <= 18
+              else (0, 0, 0, 0))
     write_png(os.path.join(PICS, "gauge_back.png"), 460, 90, sized(flat((30, 30, 30, 255)), 460, 90))
     write_png(os.path.join(PICS, "gauge_blue.png"), 24, 24, sized(flat((60, 110, 230, 255), (30, 60, 160, 255), 2), 24, 24))
     write_png(os.path.join(PICS, "gauge_red.png"), 24, 24, sized(flat((220, 60, 50, 255), (140, 30, 20, 255), 2), 24, 24))
@@ -217,6 +225,9 @@ RES += ('Texture tex_gal_tip_top { filename = "Data/Gui/Galleries/Pictures/tip_t
         "Sprite spt_gal_tip_top { texture = tex_gal_tip_top rect = 0,0,%d,10 }\n"
         "Sprite spt_gal_tip_middle { texture = tex_gal_tip_middle rect = 0,0,%d,200 }\n"
         "Sprite spt_gal_tip_bottom { texture = tex_gal_tip_bottom rect = 0,0,%d,10 }\n" % ((TIP_WIDTH,) * 3))
+# The mini-games mode's Help button takes a press only inside its rounded ends.
+RES += ('Texture tex_gal_pill_mask { filename = "Data/Gui/Galleries/Pictures/pill_mask.png" }\n'
+        "Sprite spt_gal_pill_mask { texture = tex_gal_pill_mask rect = 0,0,110,36 }\n")
 for state in ("normal", "hover", "pressed", "hover_pressed", "disabled"):
     RES += 'Texture tex_small_%s { filename = "Data/Gui/Authorize/Pictures/small_%s.png" }\n' % (state, state)
     RES += "Sprite spt_small_%s { texture = tex_small_%s rect = 0,0,110,36 }\n" % (state, state)
@@ -353,9 +364,14 @@ def write_part_map():
                text_id=1, ext_path="Data/Gui/Base/list_comp.xml") +
           small("ButtonGo", 890, 80, "Go") + small("ButtonStop", 890, 80, "Stop", visible=0) +
           small("ButtonRefresh", 890, 140, "Again") +
-          # The end of a level whose goal was reached: its score, and Continue to the next level.
+          # The mode's settings and its help, which a level also opens with.
+          small("ButtonSettings", 890, 200, "Settings") + small("ButtonHelp", 890, 260, "Help", mask="spt_gal_pill_mask") +
+          ctrl(name="help_dialog", class_name="CXDialog", type="Dialog", pos=(212, 144), width=600, height=480,
+               visible=0, enable=0, ok_id=1, ext_path="Data/Gui/Base/mode_help.xml") +
+          # The end of a level whose goal was reached: its score, Continue to the next level, and cancel,
+          # which keeps the ended level (tools/guigen/hiding_gui.py writes the window).
           ctrl(name="exit_splash", class_name="CLevelEndDialog", type="Dialog", pos=(312, 184), width=400,
-               height=300, visible=0, ok_id=1, cancel_id=2, ext_path="Data/Gui/Hiding/level_end_dialog.xml") +
+               height=300, visible=0, ok_id=1, cancel_id=2, ext_path="Data/Gui/Base/mode_level_end.xml") +
           ctrl(name="global_map_dialog", class_name="CGlobalMapDialog", type="Dialog", pos=(0, 0), width=1024,
                height=768, visible=0, ok_id=1, ext_path="Data/Gui/Base/global_map_dialog.xml") +
           # The settings and help dialogs the main menu and the adventure screen share (menu_dialogs_gui.py).
@@ -363,6 +379,13 @@ def write_part_map():
                height=480, visible=0, enable=0, ok_id=1, cancel_id=2, ext_path="Data/Gui/Menu/setting_dialog.xml") +
           ctrl(name="help_global", class_name="CHelpDialog", type="Dialog", pos=(212, 144), width=600,
                height=480, visible=0, enable=0, ok_id=1, ext_path="Data/Gui/Menu/help_dialog.xml")))
+    # The mode's help: the level's name and help text on its text page, the prompt that turns it to the
+    # picture page, and Close.
+    write(os.path.join(base, "mode_help.xml"), layout("mode_help",
+          panel("spt_big_panel", 600, 480) + text("title", 0, 16, 600, "How to play") +
+          text("rich_text_level", 20, 70, 560) + text("rich_text", 20, 110, 560) +
+          small("button_promting", 30, 420, "Picture") + small("button_ok", 460, 420, "Close", ident=1),
+          resources="Data/Gui/Menu/menu_dialogs.res"))
     write(os.path.join(base, "list_comp.xml"), layout("list_comp",
           ctrl(name="row_text", id=1, type="Text", pos=(0, 0), width=300, height=24, font_name="fnt_main"),
           resources="Data/Gui/Galleries/galleries.res"))

@@ -58,6 +58,14 @@ def write_layouts():
         button("button_replay", 340, 240, visible=False),
         button("button_bonus", 20, 240, visible=False),
     ], (400, 300))
+    # The mini-games mode's level end: the same window with a cancel button where the adventure's hidden
+    # replay stands, which closes it and keeps the ended level.
+    at = level_end.rindex("    </ctrls>")
+    mode_level_end = level_end[:at] + button("button_cancel", 340, 240, ident=2) + level_end[at:]
+    base = os.path.join(HIDING, "..", "Base")
+    os.makedirs(base, exist_ok=True)
+    with open(os.path.join(base, "mode_level_end.xml"), "w") as f:
+        f.write(mode_level_end)
     # The prompt (500 by 140): a caption, a text and the button that closes it.
     promt = layout("promt_dialog", "spt_promt_back", [
         text("caption_text", 0, 16, 500, align=2),

@@ -107,6 +107,8 @@ PLACES = [
     ("level_end_dialog.xml", "button_ok", None, "next", ""),
     ("level_end_dialog.xml", "button_replay", None, "replay", ""),
     ("level_end_dialog.xml", "button_bonus", None, "star", ""),
+    ("../Base/mode_level_end.xml", "button_ok", None, "next", ""),
+    ("../Base/mode_level_end.xml", "button_cancel", None, "back", ""),
     ("menu_dialog.xml", "button_settings", None, "gear", ""),
     ("menu_dialog.xml", "button_resume", None, "play", ""),
     ("menu_dialog.xml", "button_menu", None, "house", ""),
@@ -411,11 +413,34 @@ def place_crucible():
                 '    <sprite_drag>spt_crucible_drag</sprite_drag>\n</Tiegel>\n')
 
 
+def give_player_looks():
+    # The right menu in two states, one for each player of a room played by two: Mira's look (state 0) is the
+    # menu as placed; Theo's (state 1) starts from it and puts his own button first, each player button at
+    # the other's place. The game switches the state when the player switches.
+    path = os.path.join(HIDING, "right_menu.xml")
+    with open(path) as f:
+        text = f.read()
+    places = {}
+    for name in ("ButtonPlayer1", "ButtonPlayer2"):
+        ctrl = re.search(r"<ctrl><name>{}</name>.*?(<pos x=\"-?\d+\" y=\"-?\d+\"/>)".format(name), text, re.S)
+        places[name] = ctrl.group(1)
+    theos_look = ('<state id="1" inherit_from_id="0"><ctrls>'
+                  "<ctrl><name>ButtonPlayer1</name>{}</ctrl><ctrl><name>ButtonPlayer2</name>{}</ctrl>"
+                  "</ctrls></state>").format(places["ButtonPlayer2"], places["ButtonPlayer1"])
+    close = text.rindex("</ctrls>") + len("</ctrls>")
+    text = text[:close] + "</state>" + theos_look + "</states>" + text[close:]
+    start = text.index("<ctrls>")
+    text = text[:start] + '<states><state id="0">' + text[start:]
+    with open(path, "w") as f:
+        f.write(text)
+
+
 def main():
     write_pictures()
     place_buttons()
     place_crucible()
     place_counters()
+    give_player_looks()
 
 
 if __name__ == "__main__":
