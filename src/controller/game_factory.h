@@ -14,7 +14,7 @@ using GameConstructor = IAdventureGame* (*)();
 
 // The highest type number a game class may have; type 1 (kNoGame) never has one. Each library's table is
 // checked against it when it compiles, and the union of the tables reaches it exactly (see the tests).
-constexpr int kMaxGameType = game_type::kGamePutInPlace;
+constexpr int kMaxGameType = game_type::kLastGameType;
 
 // One row of a library's game-type table: the number, the name of the class it makes and its constructor.
 // A row is made from the constructor function itself, never from a pointer, so no row is without one (a

@@ -77,4 +77,7 @@ constexpr int kDoll = 69;
 constexpr int kGameCombinationLock = 70;
 constexpr int kGamePutInPlace = 71;
 
+// The highest number above; a new type goes after it and moves this with it.
+constexpr int kLastGameType = kGamePutInPlace;
+
 } // namespace game_type
