@@ -197,9 +197,7 @@ struct RawWay {
         vertices.clear();
     }
     // Rasterisation discarded: uploads, draws, the present and the finish are made, no pixel is filled.
-    void Discard(bool discarded) {
-        SetRawDiscard(window, context, discarded);
-    }
+    void Discard(bool discarded) { SetRawDiscard(window, context, discarded); }
     // With pixels, the frame's picture is read before its present (top-down ARGB rows).
     void Frame(const std::vector<Sprite>& scene, bool fill, std::vector<uint32_t>* pixels = nullptr) {
         SDL_GL_MakeCurrent(window, context);

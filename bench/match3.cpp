@@ -172,9 +172,7 @@ struct TLeanFrame {
         SDL_GL_MakeCurrent(window, nullptr);
         return true;
     }
-    void Discard(bool discarded) {
-        SetRawDiscard(window, context, discarded);
-    }
+    void Discard(bool discarded) { SetRawDiscard(window, context, discarded); }
     // With pixels, the picture is read before the present (top-down ARGB rows).
     void Frame(std::vector<uint32_t>* pixels = nullptr) {
         SDL_GL_MakeCurrent(window, context);

@@ -305,9 +305,7 @@ struct RawWay {
                 return false;
         return true;
     }
-    void Discard(bool discarded) {
-        SetRawDiscard(window, context, discarded);
-    }
+    void Discard(bool discarded) { SetRawDiscard(window, context, discarded); }
     void Frame() {
         Update(kFrame);
         Build();

@@ -28,7 +28,6 @@
 #include "schemas/conversations.h"
 #include "schemas/shop.h"
 
-
 namespace {
 
 constexpr const char* kFile = "Data/Fuzz/dialog.xml";

@@ -11,8 +11,8 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 namespace fuzz {
 
@@ -70,7 +70,9 @@ inline std::string ServeInput(const std::string& name, const uint8_t* data, size
     return file;
 }
 
-inline void FreeFromMemory(void* buffer) { std::free(buffer); }
+inline void FreeFromMemory(void* buffer) {
+    std::free(buffer);
+}
 
 // The engine, made on first use and kept for the run; its log goes nowhere (no log file is set). Files are
 // served only from MemoryFiles().
@@ -93,12 +95,12 @@ inline const std::string& ScratchFile(const uint8_t* data, size_t size) {
 }
 
 // Stops the run as a crash does, so the fuzzer keeps the input, when a property does not hold.
-#define FUZZ_CHECK(condition)                                                                              \
-    do {                                                                                                   \
-        if (!(condition)) {                                                                                \
-            std::fprintf(stderr, "%s:%d: property failed: %s\n", __FILE__, __LINE__, #condition);          \
-            std::abort();                                                                                  \
-        }                                                                                                  \
+#define FUZZ_CHECK(condition)                                                                                \
+    do {                                                                                                     \
+        if (!(condition)) {                                                                                  \
+            std::fprintf(stderr, "%s:%d: property failed: %s\n", __FILE__, __LINE__, #condition);            \
+            std::abort();                                                                                    \
+        }                                                                                                    \
     } while (0)
 
 } // namespace fuzz

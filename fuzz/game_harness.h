@@ -94,7 +94,8 @@ struct LoadedGame {
     bool restored = false;
 };
 
-inline std::unique_ptr<LoadedGame> LoadGame(int type, const std::string& description, const std::string* saved) {
+inline std::unique_ptr<LoadedGame> LoadGame(int type, const std::string& description,
+                                            const std::string* saved) {
     auto loaded = std::make_unique<LoadedGame>();
     loaded->game = CreateGame(type);
     if (!loaded->game)

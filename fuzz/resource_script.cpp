@@ -7,9 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Engine();
     fuzz::MemoryFiles()["main.res"] = std::string(reinterpret_cast<const char*>(data), size);
-    {
-        qelResourceManager manager("main.res");
-    }
+    { qelResourceManager manager("main.res"); }
     fuzz::MemoryFiles().clear();
     return 0;
 }

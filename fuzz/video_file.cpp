@@ -20,15 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(stream.FrameWidth() > 0 && stream.FrameWidth() <= kMaxVideoSide);
     FUZZ_CHECK(stream.FrameHeight() > 0 && stream.FrameHeight() <= kMaxVideoSide);
     FUZZ_CHECK(stream.FrameRate() > 0.0);
-    const size_t pixels = static_cast<size_t>(stream.FrameWidth()) * static_cast<size_t>(stream.FrameHeight());
+    const size_t pixels =
+        static_cast<size_t>(stream.FrameWidth()) * static_cast<size_t>(stream.FrameHeight());
     double previous = 0.0;
     for (int picture = 0; picture < 8; ++picture) {
         const double due = stream.NextFrameTime();
         FUZZ_CHECK(due >= previous);
         previous = due;
-        const int result = stream.DecodeAt(due, [&](const uint32_t*) {
-            FUZZ_CHECK(stream.Pixels().size() == pixels);
-        });
+        const int result =
+            stream.DecodeAt(due, [&](const uint32_t*) { FUZZ_CHECK(stream.Pixels().size() == pixels); });
         if (result == CVideoStream::kEndOfStream)
             break;
     }

@@ -1,8 +1,8 @@
 // Zip packs: the directory walk and the read of one entry (stored, deflated or encrypted), as the game's
 // file-system module reads its pack.
 // Property: an entry handed out is never larger than kMaxPackEntryBytes, and its whole buffer is readable.
-#include "fuzz_support.h"
 #include "modules/vfs/zip_pack.h"
+#include "fuzz_support.h"
 
 #include <cstdlib>
 

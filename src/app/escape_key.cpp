@@ -148,7 +148,6 @@ bool CloseEscapeDialog(IShellGui& gui) {
     return false;
 }
 
-
 EscapeAction HandleEscape(IShellGui& gui) {
     // A dialog asked for and not yet shown owns the keys: Escape opens nothing that it would then cover.
     if (!gui.HasOpenDialogs() && gui.DialogOpening())

@@ -106,7 +106,6 @@ void CGameController::UpdateLevelEnd(float dt, TFrameInput& input) {
     RunNextStage();
 }
 
-
 void CGameController::CheckGameCompleted() {
     if (!currentGame)
         return;

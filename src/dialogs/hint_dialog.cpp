@@ -53,7 +53,8 @@ void CHintDialog::Update(float dt) {
 }
 
 qelVector CHintDialog::ScrollOffset() const {
-    return followScroll ? qelVector(-g_viewTransform.offsetX, g_viewTransform.offsetY) : qelVector(0.0f, 0.0f);
+    return followScroll ? qelVector(-g_viewTransform.offsetX, g_viewTransform.offsetY)
+                        : qelVector(0.0f, 0.0f);
 }
 
 bool CHintDialog::Init() {

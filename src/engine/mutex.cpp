@@ -3,11 +3,17 @@
 
 #include <new>
 
-CMutexWin::~CMutexWin() { Destroy(); }
+CMutexWin::~CMutexWin() {
+    Destroy();
+}
 
-void CMutexWin::Init() { initialised_ = true; }
+void CMutexWin::Init() {
+    initialised_ = true;
+}
 
-void CMutexWin::Destroy() { initialised_ = false; }
+void CMutexWin::Destroy() {
+    initialised_ = false;
+}
 
 void CMutexWin::Lock() {
     if (initialised_)
@@ -19,4 +25,6 @@ void CMutexWin::Unlock() {
         mutex_.unlock();
 }
 
-CMutex* CreateMutexWin() { return new (std::nothrow) CMutexWin(); }
+CMutex* CreateMutexWin() {
+    return new (std::nothrow) CMutexWin();
+}

@@ -16,7 +16,8 @@ inline uint8_t OpaqueBitsLsbFirst(const uint32_t* pixels) {
     const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
     const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 4));
     const int clearLow = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(low, alpha), zero)));
-    const int clearHigh = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(high, alpha), zero)));
+    const int clearHigh =
+        _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_and_si128(high, alpha), zero)));
     return static_cast<uint8_t>(~(clearLow | clearHigh << 4));
 #else
     uint8_t bits = 0;

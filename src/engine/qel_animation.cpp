@@ -49,7 +49,8 @@ namespace {
 // A vertex's texture coordinates, both at once.
 inline uint64_t CornerCoordinates(const qelVertex& vertex) {
     uint64_t both = 0;
-    std::memcpy(&both, reinterpret_cast<const unsigned char*>(&vertex) + offsetof(qelVertex, tx), sizeof both);
+    std::memcpy(&both, reinterpret_cast<const unsigned char*>(&vertex) + offsetof(qelVertex, tx),
+                sizeof both);
     return both;
 }
 

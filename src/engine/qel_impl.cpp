@@ -25,7 +25,9 @@ constexpr size_t kTitleChars = 255;
 constexpr size_t kErrorChars = 255;
 constexpr size_t kPathChars = 259;
 
-std::string Cut(const std::string& text, size_t max) { return text.size() > max ? text.substr(0, max) : text; }
+std::string Cut(const std::string& text, size_t max) {
+    return text.size() > max ? text.substr(0, max) : text;
+}
 
 // Reads that fail on the loading thread and the main thread post their errors at the same time: the
 // error text is written and copied under this lock.
@@ -202,14 +204,29 @@ void Qel_Impl::System_SetStateBool(int state, bool value) {
 
 void Qel_Impl::System_SetStateFunc(int state, qelCallback value) {
     switch (state) {
-    case QEL_FRAMEFUNC: frameFunc = value; return;
-    case QEL_RENDERFUNC: renderFunc = value; return;
-    case QEL_FOCUSLOSTFUNC: focusLostFunc = value; return;
-    case QEL_FOCUSGAINFUNC: focusGainFunc = value; return;
-    case QEL_GFXRESTOREFUNC: gfxRestoreFunc = value; return;
-    case QEL_EXITFUNC: exitFunc = value; return;
-    case QEL_BEFORERESTOREFUNC: beforeRestoreFunc = value; return;
-    default: return;
+    case QEL_FRAMEFUNC:
+        frameFunc = value;
+        return;
+    case QEL_RENDERFUNC:
+        renderFunc = value;
+        return;
+    case QEL_FOCUSLOSTFUNC:
+        focusLostFunc = value;
+        return;
+    case QEL_FOCUSGAINFUNC:
+        focusGainFunc = value;
+        return;
+    case QEL_GFXRESTOREFUNC:
+        gfxRestoreFunc = value;
+        return;
+    case QEL_EXITFUNC:
+        exitFunc = value;
+        return;
+    case QEL_BEFORERESTOREFUNC:
+        beforeRestoreFunc = value;
+        return;
+    default:
+        return;
     }
 }
 
@@ -230,8 +247,12 @@ void Qel_Impl::System_SetStateHwnd(int state, qelHwnd value) {
 
 void Qel_Impl::System_SetStateInt(int state, int value) {
     switch (state) {
-    case QEL_SCREENWIDTH: screenWidth = value; return;
-    case QEL_SCREENHEIGHT: screenHeight = value; return;
+    case QEL_SCREENWIDTH:
+        screenWidth = value;
+        return;
+    case QEL_SCREENHEIGHT:
+        screenHeight = value;
+        return;
     case QEL_SCREENBPP:
         if (!Gfx_HasDevice())
             screenBpp = value;
@@ -240,9 +261,18 @@ void Qel_Impl::System_SetStateInt(int state, int value) {
         if (!Sound_IsLoaded())
             sampleRate = value;
         return;
-    case QEL_FXVOLUME: fxVolume = value; Sound_ApplyVolume(state); return;
-    case QEL_MUSVOLUME: musVolume = value; Sound_ApplyVolume(state); return;
-    case QEL_STREAMVOLUME: streamVolume = value; Sound_ApplyVolume(state); return;
+    case QEL_FXVOLUME:
+        fxVolume = value;
+        Sound_ApplyVolume(state);
+        return;
+    case QEL_MUSVOLUME:
+        musVolume = value;
+        Sound_ApplyVolume(state);
+        return;
+    case QEL_STREAMVOLUME:
+        streamVolume = value;
+        Sound_ApplyVolume(state);
+        return;
     case QEL_FPS:
         if (Gfx_IsDrawingScene())
             return;
@@ -251,9 +281,14 @@ void Qel_Impl::System_SetStateInt(int state, int value) {
         fps = value;
         fixedStep = value > 0 ? 1000u / static_cast<uint32_t>(value) : 0u;
         return;
-    case QEL_SNAPSHOT_ASPECT_W: snapshotAspectWidth = value; return;
-    case QEL_SNAPSHOT_ASPECT_H: snapshotAspectHeight = value; return;
-    default: return;
+    case QEL_SNAPSHOT_ASPECT_W:
+        snapshotAspectWidth = value;
+        return;
+    case QEL_SNAPSHOT_ASPECT_H:
+        snapshotAspectHeight = value;
+        return;
+    default:
+        return;
     }
 }
 
@@ -300,68 +335,105 @@ void Qel_Impl::System_SetStateWString(int state, const wchar_t* value) {
 bool Qel_Impl::System_GetStateBool(int state) {
     switch (state) {
     case QEL_WINDOWED:
-    case QEL_WINDOWED_READ: return windowed;
-    case QEL_ZBUFFER: return zBuffer;
-    case QEL_TEXTUREFILTER: return textureFilter;
-    case QEL_USESOUND: return useSound;
-    case QEL_DONTSUSPEND: return dontSuspend;
-    case QEL_HIDEMOUSE: return hideMouse;
-    case QEL_SHOWSPLASH: return showSplash;
+    case QEL_WINDOWED_READ:
+        return windowed;
+    case QEL_ZBUFFER:
+        return zBuffer;
+    case QEL_TEXTUREFILTER:
+        return textureFilter;
+    case QEL_USESOUND:
+        return useSound;
+    case QEL_DONTSUSPEND:
+        return dontSuspend;
+    case QEL_HIDEMOUSE:
+        return hideMouse;
+    case QEL_SHOWSPLASH:
+        return showSplash;
     case QEL_SHOTSANNOUNCED:
     case QEL_KEEPNEXTFRAME:
     case QEL_DRAWKEPTONLY: {
         platform::RenderDeviceLock lock(gfx->device.get());
         return ShotState(*gfx, state);
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
 qelCallback Qel_Impl::System_GetStateFunc(int state) {
     switch (state) {
-    case QEL_FRAMEFUNC: return frameFunc;
-    case QEL_RENDERFUNC: return renderFunc;
-    case QEL_FOCUSLOSTFUNC: return focusLostFunc;
-    case QEL_FOCUSGAINFUNC: return focusGainFunc;
-    case QEL_GFXRESTOREFUNC: return gfxRestoreFunc;
-    case QEL_EXITFUNC: return exitFunc;
-    default: return nullptr; // the before-restore function is not readable
+    case QEL_FRAMEFUNC:
+        return frameFunc;
+    case QEL_RENDERFUNC:
+        return renderFunc;
+    case QEL_FOCUSLOSTFUNC:
+        return focusLostFunc;
+    case QEL_FOCUSGAINFUNC:
+        return focusGainFunc;
+    case QEL_GFXRESTOREFUNC:
+        return gfxRestoreFunc;
+    case QEL_EXITFUNC:
+        return exitFunc;
+    default:
+        return nullptr; // the before-restore function is not readable
     }
 }
 
 qelHwnd Qel_Impl::System_GetStateHwnd(int state) {
     switch (state) {
-    case QEL_HWND: return window.get();
-    case QEL_HWNDPARENT: return parentWindow;
-    default: return nullptr;
+    case QEL_HWND:
+        return window.get();
+    case QEL_HWNDPARENT:
+        return parentWindow;
+    default:
+        return nullptr;
     }
 }
 
 int Qel_Impl::System_GetStateInt(int state) {
     switch (state) {
-    case QEL_SCREENWIDTH: return screenWidth;
-    case QEL_SCREENHEIGHT: return screenHeight;
-    case QEL_SCREENBPP: return screenBpp;
-    case QEL_SAMPLERATE: return sampleRate;
-    case QEL_FXVOLUME: return fxVolume;
-    case QEL_MUSVOLUME: return musVolume;
-    case QEL_STREAMVOLUME: return streamVolume;
-    case QEL_FPS: return fps;
-    case QEL_POWERSTATUS: return powerStatus;
-    default: return 0; // the snapshot aspect is not readable
+    case QEL_SCREENWIDTH:
+        return screenWidth;
+    case QEL_SCREENHEIGHT:
+        return screenHeight;
+    case QEL_SCREENBPP:
+        return screenBpp;
+    case QEL_SAMPLERATE:
+        return sampleRate;
+    case QEL_FXVOLUME:
+        return fxVolume;
+    case QEL_MUSVOLUME:
+        return musVolume;
+    case QEL_STREAMVOLUME:
+        return streamVolume;
+    case QEL_FPS:
+        return fps;
+    case QEL_POWERSTATUS:
+        return powerStatus;
+    default:
+        return 0; // the snapshot aspect is not readable
     }
 }
 
 const char* Qel_Impl::System_GetStateString(int state) {
     switch (state) {
-    case QEL_ICON: return icon;
-    case QEL_TITLE: return title.c_str();
-    case QEL_INIFILE: return iniFile.empty() ? nullptr : iniFile.c_str();
-    case QEL_LOGFILE: return logFile.empty() ? nullptr : logFile.c_str();
-    default: return nullptr;
+    case QEL_ICON:
+        return icon;
+    case QEL_TITLE:
+        return title.c_str();
+    case QEL_INIFILE:
+        return iniFile.empty() ? nullptr : iniFile.c_str();
+    case QEL_LOGFILE:
+        return logFile.empty() ? nullptr : logFile.c_str();
+    default:
+        return nullptr;
     }
 }
 
-qelLoadHook Qel_Impl::System_GetLoadHook(int state) { return state == QEL_LOADHOOK ? loadHook : nullptr; }
+qelLoadHook Qel_Impl::System_GetLoadHook(int state) {
+    return state == QEL_LOADHOOK ? loadHook : nullptr;
+}
 
-qelFreeHook Qel_Impl::System_GetFreeHook(int state) { return state == QEL_FREEHOOK ? freeHook : nullptr; }
+qelFreeHook Qel_Impl::System_GetFreeHook(int state) {
+    return state == QEL_FREEHOOK ? freeHook : nullptr;
+}

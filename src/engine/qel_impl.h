@@ -154,7 +154,8 @@ public:
     qelVertex* Gfx_BeginBatch(int primType, HTEXTURE* texture, int blend, int* maxPrim) override;
     void Gfx_EndBatch(int numPrims) override;
     void Gfx_SetClipRect(int x, int y, int w, int h) override;
-    void Gfx_SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale) override;
+    void Gfx_SetTransform(float x, float y, float dx, float dy, float rot, float hscale,
+                          float vscale) override;
     HTARGET Target_Create(int width, int height, bool zbuffer, bool backBufferFormat) override;
     void Target_Release(HTARGET target) override;
     HTEXTURE Target_GetTexture(HTARGET target) override;
@@ -167,12 +168,14 @@ public:
     void Texture_Release(HTEXTURE texture) override;
     int Texture_GetWidth(HTEXTURE* texture, bool imageSize) override;
     int Texture_GetHeight(HTEXTURE* texture, bool imageSize) override;
-    uint32_t* Texture_Lock(HTEXTURE texture, bool readOnly, int left, int top, int width, int height) override;
+    uint32_t* Texture_Lock(HTEXTURE texture, bool readOnly, int left, int top, int width,
+                           int height) override;
     void Texture_Unlock(HTEXTURE texture) override;
     int32_t Texture_UploadBitmap(const void* bitmap, HTEXTURE texture, bool discard,
                                  const void* alphaSource) override;
     bool Texture_TestPixel(HTEXTURE texture, int x, int y, bool boundsOnly) override;
-    bool Texture_TestOverlap(HTEXTURE a, int xa, int ya, HTEXTURE b, int xb, int yb, bool boundsOnly) override;
+    bool Texture_TestOverlap(HTEXTURE a, int xa, int ya, HTEXTURE b, int xb, int yb,
+                             bool boundsOnly) override;
     int32_t Texture_CopyTo(HTEXTURE source, HTEXTURE destination) override;
     bool Texture_FillFromPixels(int width, int height, const uint32_t* pixels, HTEXTURE* texture,
                                 HTEXTURE* alphaTexture) override;

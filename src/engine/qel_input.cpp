@@ -23,7 +23,7 @@ LabelTable BuildKeyLabels() {
     for (int i = 0; i < 5; ++i)
         labels[0x10 + i] = modifiers[i];
     labels[0x1B] = "Escape";
-    const char* navigation[] = {"Space", "Page Up", "Page Down", "End", "Home",
+    const char* navigation[] = {"Space",      "Page Up",  "Page Down",   "End",       "Home",
                                 "Left Arrow", "Up Arrow", "Right Arrow", "Down Arrow"};
     for (int i = 0; i < 9; ++i)
         labels[0x20 + i] = navigation[i];
@@ -48,7 +48,8 @@ LabelTable BuildKeyLabels() {
     labels[0x6D] = "Subtract";
     labels[0x6E] = "Decimal";
     labels[0x6F] = "Divide";
-    static const char* functionKeys[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+    static const char* functionKeys[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
+                                         "F7", "F8", "F9", "F10", "F11", "F12"};
     for (int i = 0; i < 12; ++i)
         labels[0x70 + i] = functionKeys[i];
     labels[0x90] = "Num Lock";
@@ -67,7 +68,9 @@ const LabelTable& KeyLabels() {
     return labels;
 }
 
-bool ValidKey(int key) { return key >= 0 && key < 256; }
+bool ValidKey(int key) {
+    return key >= 0 && key < 256;
+}
 
 } // namespace
 
@@ -229,25 +232,41 @@ void Qel_Impl::Input_SetMousePos(float x, float y) {
     window->WarpMouse(windowX, windowY);
 }
 
-void Qel_Impl::Input_SetMouseScale(float scale) { mouseScale = scale; }
+void Qel_Impl::Input_SetMouseScale(float scale) {
+    mouseScale = scale;
+}
 
-int Qel_Impl::Input_GetWheel() { return wheel; }
+int Qel_Impl::Input_GetWheel() {
+    return wheel;
+}
 
-bool Qel_Impl::Input_IsMouseOver() { return mouseOver; }
+bool Qel_Impl::Input_IsMouseOver() {
+    return mouseOver;
+}
 
-bool Qel_Impl::Input_KeyPressed(int key) { return keyboardEnabled && ValidKey(key) && (keyTable[key] & 1); }
+bool Qel_Impl::Input_KeyPressed(int key) {
+    return keyboardEnabled && ValidKey(key) && (keyTable[key] & 1);
+}
 
-bool Qel_Impl::Input_KeyReleased(int key) { return keyboardEnabled && ValidKey(key) && (keyTable[key] & 2); }
+bool Qel_Impl::Input_KeyReleased(int key) {
+    return keyboardEnabled && ValidKey(key) && (keyTable[key] & 2);
+}
 
 bool Qel_Impl::Input_KeyHeld(int key) {
     return active && keyboardEnabled && ValidKey(key) && window && window->IsKeyDown(key);
 }
 
-const char* Qel_Impl::Input_GetKeyLabel(int key) { return ValidKey(key) ? KeyLabels()[key] : "?"; }
+const char* Qel_Impl::Input_GetKeyLabel(int key) {
+    return ValidKey(key) ? KeyLabels()[key] : "?";
+}
 
-int Qel_Impl::Input_GetLastKey() { return lastKey; }
+int Qel_Impl::Input_GetLastKey() {
+    return lastKey;
+}
 
-int Qel_Impl::Input_GetLastChar() { return lastChar; }
+int Qel_Impl::Input_GetLastChar() {
+    return lastChar;
+}
 
 bool Qel_Impl::Input_PopEvent(qelInputEvent* event) {
     if (eventQueue.empty())
@@ -258,8 +277,14 @@ bool Qel_Impl::Input_PopEvent(qelInputEvent* event) {
     return true;
 }
 
-void Qel_Impl::Input_ClearKeys() { std::fill(std::begin(keyTable), std::end(keyTable), 0); }
+void Qel_Impl::Input_ClearKeys() {
+    std::fill(std::begin(keyTable), std::end(keyTable), 0);
+}
 
-void Qel_Impl::Input_EnableKeyboard(bool enable) { keyboardEnabled = enable; }
+void Qel_Impl::Input_EnableKeyboard(bool enable) {
+    keyboardEnabled = enable;
+}
 
-bool Qel_Impl::Input_IsKeyboardEnabled() { return keyboardEnabled; }
+bool Qel_Impl::Input_IsKeyboardEnabled() {
+    return keyboardEnabled;
+}

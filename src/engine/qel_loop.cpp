@@ -18,7 +18,9 @@ namespace {
 constexpr float kMaxStep = 0.2f;
 constexpr float kStallStep = 0.01f;
 
-bool ValidTimer(int index) { return index >= 0 && index < Qel_Impl::kTimerCount; }
+bool ValidTimer(int index) {
+    return index >= 0 && index < Qel_Impl::kTimerCount;
+}
 
 // The thread that last seeded the generator; none until a seed is set.
 std::atomic<std::thread::id> g_randomOwner{};
@@ -142,9 +144,13 @@ void Qel_Impl::Timer_Advance(float step) {
     }
 }
 
-float Qel_Impl::Timer_GetTime(int index) { return ValidTimer(index) ? timers[index].time : -1.0f; }
+float Qel_Impl::Timer_GetTime(int index) {
+    return ValidTimer(index) ? timers[index].time : -1.0f;
+}
 
-float Qel_Impl::Timer_GetDelta(int index) { return ValidTimer(index) ? timers[index].delta : 0.0f; }
+float Qel_Impl::Timer_GetDelta(int index) {
+    return ValidTimer(index) ? timers[index].delta : 0.0f;
+}
 
 void Qel_Impl::Timer_Pause(int index) {
     if (!ValidTimer(index))
@@ -158,9 +164,13 @@ void Qel_Impl::Timer_Resume(int index) {
         timers[index].paused = false;
 }
 
-bool Qel_Impl::Timer_IsPaused(int index) { return ValidTimer(index) ? timers[index].paused : true; }
+bool Qel_Impl::Timer_IsPaused(int index) {
+    return ValidTimer(index) ? timers[index].paused : true;
+}
 
-int Qel_Impl::Timer_GetFps() { return framesPerSecond; }
+int Qel_Impl::Timer_GetFps() {
+    return framesPerSecond;
+}
 
 void Qel_Impl::Random_SetSeed(int seed) {
     g_randomOwner.store(std::this_thread::get_id(), std::memory_order_relaxed);

@@ -20,7 +20,9 @@ void qelRect::Encapsulate(float x, float y) {
         y2 = y;
 }
 
-bool qelRect::TestPoint(float x, float y) const { return x >= x1 && x < x2 && y >= y1 && y < y2; }
+bool qelRect::TestPoint(float x, float y) const {
+    return x >= x1 && x < x2 && y >= y1 && y < y2;
+}
 
 bool qelRect::Intersects(const qelRect& other) const {
     float distanceX = std::fabs(x1 + x2 - other.x1 - other.x2);

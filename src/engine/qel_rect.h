@@ -10,7 +10,8 @@ struct qelRect {
     bool clean = true;
 
     qelRect() = default;
-    qelRect(float left, float top, float right, float bottom) : x1(left), y1(top), x2(right), y2(bottom), clean(false) {}
+    qelRect(float left, float top, float right, float bottom)
+        : x1(left), y1(top), x2(right), y2(bottom), clean(false) {}
 
     void Clear() { clean = true; }
     void Encapsulate(float x, float y);

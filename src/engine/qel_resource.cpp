@@ -56,7 +56,6 @@ bool MatchMask(const std::string& mask, const std::string& name) {
     return false;
 }
 
-
 } // namespace
 
 void* Qel_Impl::Resource_ReadFile(const char* name, uint32_t* size) {

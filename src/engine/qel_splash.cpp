@@ -43,8 +43,8 @@ void Qel_Impl::Splash_Init() {
     std::vector<uint32_t> logo = DrawLogo();
     g_splashQuad = qelQuad();
     if (qelimage::EncodePng(kLogoSize, kLogoSize, logo.data(), &png))
-        g_splashQuad.tex = Texture_Open(reinterpret_cast<const char*>(png.data()), static_cast<uint32_t>(png.size()),
-                                        false);
+        g_splashQuad.tex =
+            Texture_Open(reinterpret_cast<const char*>(png.data()), static_cast<uint32_t>(png.size()), false);
     g_splashQuad.blend = BLEND_DEFAULT;
     const float half = kLogoSize / 2.0f;
     const float xs[4] = {cx - half, cx + half, cx + half, cx - half};

@@ -26,8 +26,9 @@ qelSprite::qelSprite(HTEXTURE texture, float x, float y, float w, float h)
 qelSprite::qelSprite(const qelSprite& other)
     : quad(other.quad), tx(other.tx), ty(other.ty), width(other.width), height(other.height),
       texWidth(other.texWidth), texHeight(other.texHeight), scaleX(other.scaleX), scaleY(other.scaleY),
-      hotX(other.hotX), hotY(other.hotY), flipX(other.flipX), flipY(other.flipY), flipHotSpot(other.flipHotSpot),
-      insetOn(other.insetOn), inset(other.inset), engine_(CreateEngine(QEL_VERSION)) {}
+      hotX(other.hotX), hotY(other.hotY), flipX(other.flipX), flipY(other.flipY),
+      flipHotSpot(other.flipHotSpot), insetOn(other.insetOn), inset(other.inset),
+      engine_(CreateEngine(QEL_VERSION)) {}
 
 qelSprite& qelSprite::operator=(const qelSprite& other) {
     if (this == &other)
@@ -67,8 +68,8 @@ void qelSprite::Render(float x, float y) {
 namespace {
 
 // Corner offsets from the hot spot for the given scales, turned by rot, placed at (x, y).
-void PlaceCorners(float x, float y, float rot, float hs, float vs, float width, float height, float hotX, float hotY,
-                  float outX[4], float outY[4]) {
+void PlaceCorners(float x, float y, float rot, float hs, float vs, float width, float height, float hotX,
+                  float hotY, float outX[4], float outY[4]) {
     float a1 = -hotX * hs, b1 = -hotY * vs, a2 = (width - hotX) * hs, b2 = (height - hotY) * vs;
     const float as[4] = {a1, a2, a2, a1};
     const float bs[4] = {b1, b1, b2, b2};
@@ -104,7 +105,8 @@ void qelSprite::RenderEx(float x, float y, float rot, float hscale, float vscale
     DrawCorners();
 }
 
-void qelSprite::RenderCorners(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3) {
+void qelSprite::RenderCorners(float x0, float y0, float x1, float y1, float x2, float y2, float x3,
+                              float y3) {
     quad.v[0].x = x0, quad.v[0].y = y0;
     quad.v[1].x = x1, quad.v[1].y = y1;
     quad.v[2].x = x2, quad.v[2].y = y2;
@@ -112,7 +114,8 @@ void qelSprite::RenderCorners(float x0, float y0, float x1, float y1, float x2, 
     DrawCorners();
 }
 
-qelRect* qelSprite::GetBoundingBoxEx(float x, float y, float rot, float hscale, float vscale, qelRect* rect) const {
+qelRect* qelSprite::GetBoundingBoxEx(float x, float y, float rot, float hscale, float vscale,
+                                     qelRect* rect) const {
     if (!rect)
         return rect;
     rect->Clear();

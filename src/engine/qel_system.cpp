@@ -43,8 +43,8 @@ bool Qel_Impl::System_Initiate() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    System_WriteLog("Date: %02d.%02d.%d, %02d:%02d:%02d\n", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900,
-                    local.tm_hour, local.tm_min, local.tm_sec);
+    System_WriteLog("Date: %02d.%02d.%d, %02d:%02d:%02d\n", local.tm_mday, local.tm_mon + 1,
+                    local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
     System_WriteLog("Application: %s", title.c_str());
     platform::MachineFacts facts = platform::ReadMachineFacts();
     System_WriteLog("OS: %s %s", facts.osName.c_str(), facts.osRelease.c_str());
@@ -123,7 +123,9 @@ void Qel_Impl::System_Finish() {
     WriteLogLine("The End.");
 }
 
-bool Qel_Impl::System_ShellOpen(const char* path) { return path && platform::OpenWithDesktop(path); }
+bool Qel_Impl::System_ShellOpen(const char* path) {
+    return path && platform::OpenWithDesktop(path);
+}
 
 bool Qel_Impl::System_PumpMessage() {
     if (parentWindow)
@@ -161,7 +163,8 @@ void Qel_Impl::WindowProc(const platform::WindowEvent& message) {
         Input_WindowToPicture(&event.x, &event.y);
     // A key's release, alone or taken together with its press.
     auto queueKeyRelease = [this, &event] {
-        Input_QueueEvent(INPUT_KEYUP, event.vk, event.scan, 0, -1, -1, static_cast<int>(event.chr), event.keys);
+        Input_QueueEvent(INPUT_KEYUP, event.vk, event.scan, 0, -1, -1, static_cast<int>(event.chr),
+                         event.keys);
     };
     switch (event.type) {
     case WindowEventType::Activate: {
@@ -208,8 +211,8 @@ void Qel_Impl::WindowProc(const platform::WindowEvent& message) {
         }
         // Alt+Enter's press is swallowed; its release, when it came with the press, is queued as any release.
         if (event.vk != 0x0D)
-            Input_QueueEvent(INPUT_KEYDOWN, event.vk, event.scan, event.repeat ? INPUT_FLAG_REPEAT : 0, -1, -1,
-                             static_cast<int>(event.chr), event.keys);
+            Input_QueueEvent(INPUT_KEYDOWN, event.vk, event.scan, event.repeat ? INPUT_FLAG_REPEAT : 0, -1,
+                             -1, static_cast<int>(event.chr), event.keys);
         if (event.releasedToo)
             queueKeyRelease();
         return;
@@ -227,7 +230,8 @@ void Qel_Impl::WindowProc(const platform::WindowEvent& message) {
         Input_QueueEvent(INPUT_MBUTTONUP, event.button, 0, 0, event.x, event.y, 0, event.keys);
         return;
     case WindowEventType::DoubleClick:
-        Input_QueueEvent(INPUT_MBUTTONDOWN, event.button, 0, INPUT_FLAG_REPEAT, event.x, event.y, 0, event.keys);
+        Input_QueueEvent(INPUT_MBUTTONDOWN, event.button, 0, INPUT_FLAG_REPEAT, event.x, event.y, 0,
+                         event.keys);
         if (event.releasedToo)
             Input_QueueEvent(INPUT_MBUTTONUP, event.button, 0, 0, event.x, event.y, 0, event.keys);
         return;
@@ -240,7 +244,8 @@ void Qel_Impl::WindowProc(const platform::WindowEvent& message) {
 }
 
 void Qel_Impl::SwitchWindowed(bool toWindowed) {
-    if (toWindowed == windowed && fullScreenRect.Width() == screenWidth && fullScreenRect.Height() == screenHeight)
+    if (toWindowed == windowed && fullScreenRect.Width() == screenWidth &&
+        fullScreenRect.Height() == screenHeight)
         return;
     windowed = toWindowed;
     fullScreenRect = {0, 0, screenWidth, screenHeight};
@@ -264,4 +269,6 @@ void Qel_Impl::ApplyWindowStyle() {
     window->ApplyStyle(false, windowedRect);
 }
 
-void Qel_Impl::UpdatePowerStatus() { powerStatus = platform::ReadPowerStatus(); }
+void Qel_Impl::UpdatePowerStatus() {
+    powerStatus = platform::ReadPowerStatus();
+}

@@ -4,7 +4,9 @@
 #include <new>
 #include <system_error>
 
-ThreadWin32::~ThreadWin32() { Terminate(); }
+ThreadWin32::~ThreadWin32() {
+    Terminate();
+}
 
 bool ThreadWin32::Start(ThreadRoutine routine, void* argument) {
     if (running_ || !routine)
@@ -26,6 +28,10 @@ void ThreadWin32::Terminate() {
     running_ = false;
 }
 
-void ThreadWin32::Wait() { Terminate(); }
+void ThreadWin32::Wait() {
+    Terminate();
+}
 
-Thread* CreateThreadWin32() { return new (std::nothrow) ThreadWin32(); }
+Thread* CreateThreadWin32() {
+    return new (std::nothrow) ThreadWin32();
+}

@@ -79,8 +79,9 @@ bool CFindObject::ScenePlayable(int unmadeObjects, const std::string& source) {
     // missing, leave a scene that cannot be played as made: its find list would lose them (an empty
     // list is won before the first click) or keep them where nothing can be seen or clicked.
     if (unmadeObjects > 0) {
-        ControllerLog("The scene of \"%s\" places %d object(s) its location's object list does not describe\n",
-                      source.c_str(), unmadeObjects);
+        ControllerLog(
+            "The scene of \"%s\" places %d object(s) its location's object list does not describe\n",
+            source.c_str(), unmadeObjects);
         return false;
     }
     const std::string picture = FindMissingObjectPicture(this);

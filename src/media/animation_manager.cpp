@@ -258,7 +258,8 @@ void CAnimationManager::AdvanceInstanceState(TAnimationInstance* instance, float
         const bool waiting = delay > 0.0f;
         const float timer = instance->frameTimer + dt;
         if (waiting ? !animation->looped
-                    : instance->frameTimer != -1.0f && (!(animation->speed > 0.0f) || !(timer >= animation->speed))) {
+                    : instance->frameTimer != -1.0f &&
+                          (!(animation->speed > 0.0f) || !(timer >= animation->speed))) {
             animation->sinceLastFrame = waiting ? instance->frameTimer : timer;
             instance->definition->currentPart = part;
             animation->current = instance->frame;
@@ -305,8 +306,8 @@ inline uint32_t DrawColor(const float* alpha) {
 
 } // namespace
 
-void CAnimationManager::DrawInstanceFrame(TAnimationInstance* instance, qelAnimation* animation, float x, float y,
-                                          float rotation, float scale, const float* alpha) {
+void CAnimationManager::DrawInstanceFrame(TAnimationInstance* instance, qelAnimation* animation, float x,
+                                          float y, float rotation, float scale, const float* alpha) {
     animation->SetColor(DrawColor(alpha), -1);
     const float tx = animation->tx, ty = animation->ty, width = animation->width, height = animation->height;
     const float* rect = instance->definition->textureRect;
@@ -344,8 +345,8 @@ void CAnimationManager::RenderAnimation(int id, float x, float y, float rotation
     // with the definition's crop the size of the part's own frame (as it nearly always is), the frame is
     // coloured and drawn as it stands.
     const int frame = instance->frame;
-    if (animation->playing && frame >= 0 && frame < animation->frames &&
-        animation->HasFrameWidth()) [[likely]] {
+    if (animation->playing && frame >= 0 && frame < animation->frames && animation->HasFrameWidth())
+        [[likely]] {
         TAnimationDef* definition = instance->definition;
         animation->sinceLastFrame = instance->frameTimer;
         definition->currentPart = instance->part;

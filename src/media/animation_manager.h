@@ -49,7 +49,8 @@ struct TAnimationKey {
 
 struct TAnimationKeyHash {
     size_t operator()(const TAnimationKey& key) const {
-        const size_t h = std::hash<const void*>()(key.owner) ^ (std::hash<const void*>()(key.definition) << 1);
+        const size_t h =
+            std::hash<const void*>()(key.owner) ^ (std::hash<const void*>()(key.definition) << 1);
         return h ^ (std::hash<int>()(key.id) * 0x9E3779B97F4A7C15ull);
     }
 };
@@ -148,8 +149,8 @@ private:
     void AdvanceInstanceState(TAnimationInstance* instance, float dt);
     void AdvanceInstanceByKey(const TAnimationKey& key, float dt);
     void StartInstance(TAnimationInstance* instance, bool start, bool rewind);
-    void DrawInstanceFrame(TAnimationInstance* instance, qelAnimation* animation, float x, float y, float rotation,
-                           float scale, const float* alpha);
+    void DrawInstanceFrame(TAnimationInstance* instance, qelAnimation* animation, float x, float y,
+                           float rotation, float scale, const float* alpha);
     void RemoveInstanceByKey(const TAnimationKey& key);
     void RemoveFinishedFreeInstances();
 };

@@ -130,7 +130,8 @@ bool CReadWords::LoadLetters() {
             return nullptr;
         // Sprite names are ASCII: each character is narrowed by keeping its low byte.
         std::string narrow;
-        return letterResources->GetSprite(NarrowByTruncation(narrow, std::wstring(name.begin(), name.end())).c_str());
+        return letterResources->GetSprite(
+            NarrowByTruncation(narrow, std::wstring(name.begin(), name.end())).c_str());
     };
     for (const std::string& entry : read.Letters) {
         const std::vector<std::u32string> pieces = SplitPieces(DecodeWord(entry));

@@ -31,6 +31,8 @@ Clock& CurrentClock() {
     return clock ? *clock : SystemClock();
 }
 
-void SetClock(Clock* clock) { g_current.store(clock, std::memory_order_release); }
+void SetClock(Clock* clock) {
+    g_current.store(clock, std::memory_order_release);
+}
 
 } // namespace platform

@@ -24,7 +24,9 @@ void* LoadModule(const std::string& absolutePath, std::string* error) {
     return module;
 }
 
-void* GetModuleSymbol(void* module, const char* name) { return module ? dlsym(module, name) : nullptr; }
+void* GetModuleSymbol(void* module, const char* name) {
+    return module ? dlsym(module, name) : nullptr;
+}
 
 void FreeModule(void* module) {
     if (module)

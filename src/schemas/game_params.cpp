@@ -73,8 +73,7 @@ void BindStartAndScreenParams(MemberTiXmlBinding<TGameParams>& binding) {
     BindOptional(binding, "skip_logo_by_lbm", &TGameParams::skip_logo_by_lbm);
     BindOptional(binding, "global_map", &TGameParams::global_map);
     BindOptional(binding, "show_object_pickup_dialog", &TGameParams::show_object_pickup_dialog);
-    BindOptional(binding, "object_pickup_dialog_mask_test",
-                 &TGameParams::object_pickup_dialog_mask_test);
+    BindOptional(binding, "object_pickup_dialog_mask_test", &TGameParams::object_pickup_dialog_mask_test);
     BindOptional(binding, "object_to_inventory_speed", &TGameParams::object_to_inventory_speed);
     BindOptional(binding, "authorize_menu_behavior", &TGameParams::authorize_menu_behavior);
     BindOptional(binding, "game_name", &TGameParams::game_name);
@@ -110,8 +109,7 @@ void BindMovieCursorAndMisclickParams(MemberTiXmlBinding<TGameParams>& binding) 
     BindOptional(binding, "ThunderStorm", &TGameParams::ThunderStorm);
     BindOptional(binding, "life_time_hint_arrow", &TGameParams::life_time_hint_arrow);
     BindOptional(binding, "coeff_int_alpha_hint_arrow", &TGameParams::coeff_int_alpha_hint_arrow);
-    BindOptional(binding, "click_anim_alpha_change_factor",
-                 &TGameParams::click_anim_alpha_change_factor);
+    BindOptional(binding, "click_anim_alpha_change_factor", &TGameParams::click_anim_alpha_change_factor);
     BindOptional(binding, "Cursors_Anims", &TGameParams::Cursors_Anims);
     BindOptional(binding, "Cursors_Particles", &TGameParams::Cursors_Particles);
     BindOptional(binding, "Cursors_Particles_delta", &TGameParams::Cursors_Particles_delta);
@@ -130,17 +128,13 @@ void BindMovieCursorAndMisclickParams(MemberTiXmlBinding<TGameParams>& binding) 
     BindOptional(binding, "level_normal_max_clicks", &TGameParams::level_normal_max_clicks);
     BindOptional(binding, "level_normal_clicks_fx", &TGameParams::level_normal_clicks_fx);
     BindOptional(binding, "level_normal_clicks_fx_pos", &TGameParams::level_normal_clicks_fx_pos);
-    BindOptional(binding, "level_normal_time_blocked_clicks",
-                 &TGameParams::level_normal_time_blocked_clicks);
-    BindOptional(binding, "level_normal_speed_cursor_coeff",
-                 &TGameParams::level_normal_speed_cursor_coeff);
+    BindOptional(binding, "level_normal_time_blocked_clicks", &TGameParams::level_normal_time_blocked_clicks);
+    BindOptional(binding, "level_normal_speed_cursor_coeff", &TGameParams::level_normal_speed_cursor_coeff);
     BindOptional(binding, "level_hard_max_clicks", &TGameParams::level_hard_max_clicks);
     BindOptional(binding, "level_hard_clicks_fx", &TGameParams::level_hard_clicks_fx);
     BindOptional(binding, "level_hard_clicks_fx_pos", &TGameParams::level_hard_clicks_fx_pos);
-    BindOptional(binding, "level_hard_time_blocked_clicks",
-                 &TGameParams::level_hard_time_blocked_clicks);
-    BindOptional(binding, "level_hard_speed_cursor_coeff",
-                 &TGameParams::level_hard_speed_cursor_coeff);
+    BindOptional(binding, "level_hard_time_blocked_clicks", &TGameParams::level_hard_time_blocked_clicks);
+    BindOptional(binding, "level_hard_speed_cursor_coeff", &TGameParams::level_hard_speed_cursor_coeff);
 }
 
 // The hint's charge, the inventory, the notebook's and the loading screen's animations, the menu's and the
@@ -149,8 +143,7 @@ void BindHintInventoryAndNotebookParams(MemberTiXmlBinding<TGameParams>& binding
     BindOptional(binding, "hint_charge_time", &TGameParams::hint_charge_time);
     BindOptional(binding, "first_hint_charge_time", &TGameParams::first_hint_charge_time);
     BindOptional(binding, "delta_hint_anim", &TGameParams::delta_hint_anim);
-    BindOptional(binding, "allow_hide_object_dialog_by_lbm",
-                 &TGameParams::allow_hide_object_dialog_by_lbm);
+    BindOptional(binding, "allow_hide_object_dialog_by_lbm", &TGameParams::allow_hide_object_dialog_by_lbm);
     BindOptional(binding, "first_inventory_kill", &TGameParams::first_inventory_kill);
     BindOptional(binding, "inventory_type", &TGameParams::inventory_type);
     BindOptional(binding, "inventory_back_up", &TGameParams::inventory_back_up);
@@ -158,8 +151,7 @@ void BindHintInventoryAndNotebookParams(MemberTiXmlBinding<TGameParams>& binding
     BindOptional(binding, "inventory_elements_shift", &TGameParams::inventory_elements_shift);
     BindOptional(binding, "inventory_elements_shift_revert_xo",
                  &TGameParams::inventory_elements_shift_revert_xo);
-    BindOptional(binding, "inventory_xcount_elements_shift",
-                 &TGameParams::inventory_xcount_elements_shift);
+    BindOptional(binding, "inventory_xcount_elements_shift", &TGameParams::inventory_xcount_elements_shift);
     BindOptional(binding, "match3_elements_objects_inventory",
                  &TGameParams::match3_elements_objects_inventory);
     BindOptional(binding, "scale_particle", &TGameParams::scale_particle);
@@ -205,8 +197,7 @@ void BindFieldMatch3AndAchievementParams(MemberTiXmlBinding<TGameParams>& bindin
     BindOptional(binding, "list_object_up", &TGameParams::list_object_up);
     BindOptional(binding, "alpha_translate", &TGameParams::alpha_translate);
     BindOptional(binding, "drug_no_cursor", &TGameParams::drug_no_cursor);
-    BindOptional(binding, "max_visible_elements_rever_xo",
-                 &TGameParams::max_visible_elements_rever_xo);
+    BindOptional(binding, "max_visible_elements_rever_xo", &TGameParams::max_visible_elements_rever_xo);
     BindOptional(binding, "global_map_curent_anim", &TGameParams::global_map_curent_anim);
     BindOptional(binding, "global_map_curent_anim_pos", &TGameParams::global_map_curent_anim_pos);
     BindOptional(binding, "fallen_counters_coeff", &TGameParams::fallen_counters_coeff);

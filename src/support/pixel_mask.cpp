@@ -27,7 +27,8 @@ bool BuildPixelMask(TPixelMask* state, const qelSprite* sprite) {
     const uint32_t* pixels = Texture_LockWithFreshMask(qel.Get(), tex, &engineMask);
     if (!pixels)
         return false;
-    int left = std::max(0, static_cast<int>(state->maskLeft)), top = std::max(0, static_cast<int>(state->maskTop));
+    int left = std::max(0, static_cast<int>(state->maskLeft)),
+        top = std::max(0, static_cast<int>(state->maskTop));
     int columns = std::max(0, static_cast<int>(state->maskRight) - left);
     int rows = std::max(0, static_cast<int>(state->maskBottom) - top);
     state->maskLeft = static_cast<float>(left);

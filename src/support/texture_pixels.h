@@ -11,5 +11,5 @@ HTEXTURE GetQelTextureFromMemory(const void* data, uint32_t size, qelImageInfo* 
 // Adds amount to red, green and blue (as fractions); colours of alpha 0 stay as they are.
 void BrightenColor(uint32_t* color, float amount);
 // Lights the upper half of a region where its mask is dark and bevels its edges.
-void ShadeRegionPixels(uint32_t* pixels, int width, int height, const uint32_t* mask, int x0, int y0, int maskPitch,
-                       int maskHeight);
+void ShadeRegionPixels(uint32_t* pixels, int width, int height, const uint32_t* mask, int x0, int y0,
+                       int maskPitch, int maskHeight);

@@ -67,12 +67,12 @@ struct TInputStep {
     Kind kind = Move;
     int x = 0;
     int y = 0;
-    int code = 0; // button (1 left, 2 right) or virtual key
+    int code = 0;     // button (1 left, 2 right) or virtual key
     int modifier = 0; // a quick key's modifier (virtual key), 0 none
     std::string text;
 };
-// "end" ends the run on its frame; "shot" saves the picture of its frame (see SetScriptShotSaver); "wait" makes
-// no step (it tells a followed script how far to run, see CFollowedInputScript).
+// "end" ends the run on its frame; "shot" saves the picture of its frame (see SetScriptShotSaver); "wait"
+// makes no step (it tells a followed script how far to run, see CFollowedInputScript).
 std::vector<TInputStep> ExpandInputScript(const std::vector<TInputScriptEvent>& events);
 // Appends the steps of more events after the steps already made: a relative frame counts from `base`, the
 // pointer is where the earlier steps left it, and no new step is due before the last earlier one.

@@ -30,8 +30,9 @@ std::unordered_set<const CWorldObject*>& AliveObjects() {
 
 // Sorts live objects into the order they were made.
 void InCreationOrder(std::vector<CWorldObject*>& objects) {
-    std::sort(objects.begin(), objects.end(),
-              [](const CWorldObject* a, const CWorldObject* b) { return a->creation_number < b->creation_number; });
+    std::sort(objects.begin(), objects.end(), [](const CWorldObject* a, const CWorldObject* b) {
+        return a->creation_number < b->creation_number;
+    });
 }
 
 // How many objects the manager has destroyed: a walk over a snapshot in which this has not moved needs

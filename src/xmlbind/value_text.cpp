@@ -312,4 +312,3 @@ std::string ValidUtf8Text(const std::string& text) {
     out.append(text, run, n - run);
     return out;
 }
-

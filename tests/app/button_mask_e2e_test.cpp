@@ -1,10 +1,10 @@
 // A main-menu button with a mask picture of its own, as a player meets it: the main menu's buttons take a
-// press where their picture is. On a copy of the demo data the Profiles button (220 x 44 at 402, 356) is given
-// the small button picture (110 x 36) as its mask: a press on the button's right half, outside the mask, now
-// opens nothing, while a press on its left half, inside the mask, opens the profiles dialog. The demo's own
-// button opens the dialog from its right half. A button whose hover picture is smaller than its first one
-// keeps its hover look while the pointer rests outside the smaller picture only when its layout asks for the
-// first picture's test.
+// press where their picture is. On a copy of the demo data the Profiles button (220 x 44 at 402, 356) is
+// given the small button picture (110 x 36) as its mask: a press on the button's right half, outside the
+// mask, now opens nothing, while a press on its left half, inside the mask, opens the profiles dialog. The
+// demo's own button opens the dialog from its right half. A button whose hover picture is smaller than its
+// first one keeps its hover look while the pointer rests outside the smaller picture only when its layout
+// asks for the first picture's test.
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 #include "fixtures/screenshot_file.h"
@@ -52,15 +52,16 @@ TEST_F(ButtonMaskRun, AMaskPictureDecidesWhereTheButtonTakesAPress) {
 
     // With the mask: the right half opens nothing, the left half opens the dialog.
     // (The mask follows the pictures in the layout: it is given to the pictures' tracks.)
-    ASSERT_TRUE(ReplaceInFile(data / "Gui/Authorize/AuthorizeInterface.xml",
-                              "<name>ch_profile</name><type>Button</type><subtype>box</subtype><pos x=\"402\" "
-                              "y=\"356\"/><sprites><spt>spt_big_normal</spt><spt>spt_big_hover</spt><spt>"
-                              "spt_big_pressed</spt><spt>spt_big_hover_pressed</spt><spt>spt_big_disabled</spt>"
-                              "</sprites>",
-                              "<name>ch_profile</name><type>Button</type><subtype>box</subtype><pos x=\"402\" "
-                              "y=\"356\"/><sprites><spt>spt_big_normal</spt><spt>spt_big_hover</spt><spt>"
-                              "spt_big_pressed</spt><spt>spt_big_hover_pressed</spt><spt>spt_big_disabled</spt>"
-                              "</sprites><mask_sprite>spt_small_normal</mask_sprite>"));
+    ASSERT_TRUE(
+        ReplaceInFile(data / "Gui/Authorize/AuthorizeInterface.xml",
+                      "<name>ch_profile</name><type>Button</type><subtype>box</subtype><pos x=\"402\" "
+                      "y=\"356\"/><sprites><spt>spt_big_normal</spt><spt>spt_big_hover</spt><spt>"
+                      "spt_big_pressed</spt><spt>spt_big_hover_pressed</spt><spt>spt_big_disabled</spt>"
+                      "</sprites>",
+                      "<name>ch_profile</name><type>Button</type><subtype>box</subtype><pos x=\"402\" "
+                      "y=\"356\"/><sprites><spt>spt_big_normal</spt><spt>spt_big_hover</spt><spt>"
+                      "spt_big_pressed</spt><spt>spt_big_hover_pressed</spt><spt>spt_big_disabled</spt>"
+                      "</sprites><mask_sprite>spt_small_normal</mask_sprite>"));
     PressTheProfilesButton();
     if (HasFatalFailure())
         return;
@@ -118,4 +119,4 @@ TEST_F(ButtonMaskRun, TheFirstPictureTestKeepsTheHoverLookOverTheWholeButton) {
     }
 }
 
-}  // namespace
+} // namespace

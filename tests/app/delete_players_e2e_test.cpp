@@ -28,7 +28,8 @@ protected:
     void AskForDeletion(bool on) {
         const fs::path data = UseProgramCopy();
         std::string params = ReadTextFile(data / "Game_Param.xml");
-        // The parameters are read in their declared order: the deletion comes before the achievements' pop-up.
+        // The parameters are read in their declared order: the deletion comes before the achievements'
+        // pop-up.
         const std::string next = "<achiev_dlg_pos>";
         const size_t at = params.find(next);
         ASSERT_NE(at, std::string::npos);
@@ -43,7 +44,8 @@ protected:
 
 TEST_F(DeletePlayersRun, TheProgramQuitDeletesItsPlayersFolderAndTheNextStartAsksForANewPlayer) {
     AskForDeletion(true);
-    ASSERT_EQ(Run(Script(std::string(kNewPlayer) + kQuit) + "QEL_MAX_FRAMES=2000 QEL_SCREENSHOTS=470,1500"), 0)
+    ASSERT_EQ(Run(Script(std::string(kNewPlayer) + kQuit) + "QEL_MAX_FRAMES=2000 QEL_SCREENSHOTS=470,1500"),
+              0)
         << output;
     EXPECT_TRUE(ShowsText(Shot(470), kWelcome, {"Welcome", "Anna"}));
     EXPECT_TRUE(Ended(1500)) << output;

@@ -30,8 +30,7 @@ namespace fs = std::filesystem;
 // Game types that the demo does not play yet because their games are still being built or put into the demo.
 // The list may only shrink: a listed type that a demo game uses fails the check, so the entry goes when its
 // game joins the demo.
-const std::set<int> kTypesNotYetInTheDemo = {
-};
+const std::set<int> kTypesNotYetInTheDemo = {};
 
 // Dialog classes registered for layouts that the demo does not name, each with its reason. Like the list
 // above it may only shrink: a listed class that a layout names fails the check.

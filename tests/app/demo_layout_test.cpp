@@ -399,9 +399,9 @@ TEST_F(DemoLayout, TheMapsSpotsAreNamedAndLieApart) {
             spot.name = "spot " + Child(sub, "sub_location");
             spot.type = "button";
             spot.text = Child(sub, "default_name_desc");
-            spot.box = {Number(position, "x") + Number(rect, "left"), Number(position, "y") + Number(rect, "top"),
-                        Number(rect, "right") - Number(rect, "left"),
-                        Number(rect, "bottom") - Number(rect, "top")};
+            spot.box = {
+                Number(position, "x") + Number(rect, "left"), Number(position, "y") + Number(rect, "top"),
+                Number(rect, "right") - Number(rect, "left"), Number(rect, "bottom") - Number(rect, "top")};
             spots->push_back(spot);
         }
     };

@@ -51,15 +51,15 @@ TEST_F(GalleriesRun, GalleriesOpenFromTheMenuAndTheExtrasSaveIntoTheDocumentsFol
         << "# written by the test\nXDG_DOCUMENTS_DIR=\"$HOME/My Docs\"\n";
     std::ofstream(folder / "evening_sketch.png") << "the player's own file";
 
-    const std::string script =
-        Script(std::string(kNewPlayer) + "# Extras: concept art, save, music, play, back\n"
-                                         "480 click 870 322\n530 click 362 162\n545 click 512 542\n"
-                                         "550 click 502 162\n555 click 557 264\n570 click 512 642\n"
-                                         "# Achievements and back\n600 click 870 378\n680 click 512 618\n"
-                                         "# Collection and back\n740 click 870 434\n760 click 512 582\n"
-                                         "# Mini-games: the first slot, its help closed, the mode's menu button\n"
-                                         "800 click 870 490\n840 click 327 276\n880 click 727 582\n"
-                                         "920 click 945 38\n");
+    const std::string script = Script(
+        std::string(kNewPlayer) + "# Extras: concept art, save, music, play, back\n"
+                                  "480 click 870 322\n530 click 362 162\n545 click 512 542\n"
+                                  "550 click 502 162\n555 click 557 264\n570 click 512 642\n"
+                                  "# Achievements and back\n600 click 870 378\n680 click 512 618\n"
+                                  "# Collection and back\n740 click 870 434\n760 click 512 582\n"
+                                  "# Mini-games: the first slot, its help closed, the mode's menu button\n"
+                                  "800 click 870 490\n840 click 327 276\n880 click 727 582\n"
+                                  "920 click 945 38\n");
     ASSERT_EQ(Run(script + "HOME='" + home.string() + "' XDG_CONFIG_HOME='" + config.string() +
                   "' QEL_MAX_FRAMES=1000"),
               0)

@@ -132,10 +132,12 @@ protected:
     // stays as it was once a mark would have faded.
     void ExpectNoMiss(const std::vector<TPress>& presses, int until) {
         for (int frame : LineFrames("misclick "))
-            EXPECT_TRUE(until != -1 && frame >= until) << "a miss counted at frame " << frame << "\n" << Misses();
+            EXPECT_TRUE(until != -1 && frame >= until) << "a miss counted at frame " << frame << "\n"
+                                                       << Misses();
         for (const TPress& press : presses) {
             SCOPED_TRACE(press.what);
-            for (int frame : LineFrames("mark " + std::to_string(press.x) + " " + std::to_string(press.y) + " "))
+            for (int frame :
+                 LineFrames("mark " + std::to_string(press.x) + " " + std::to_string(press.y) + " "))
                 EXPECT_FALSE(frame >= press.frame && frame <= press.frame + 6) << Misses();
             const int shown = RedAround(press.frame + kMarkShows, press.x, press.y);
             const int later = RedAround(press.frame + kMarkGone, press.x, press.y);
@@ -194,7 +196,8 @@ TEST_P(GuiClicksByPress, TheDesksCardTickAndPlayerButtonsTakeTheirClicks) {
     std::string script = std::string(kOntoTheMap) + "560 click 949 708\n";
     for (const TPress& press : presses)
         script += PressLines(press, GetParam());
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1080 QEL_SCREENSHOTS=" + ShotFrames(presses)), 0) << output;
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1080 QEL_SCREENSHOTS=" + ShotFrames(presses)), 0)
+        << output;
 
     // The card went at its tick; the buttons switched to Theo's desk, back to Mira's and to Theo's again.
     const int mira = TraceFrame("playing 68 0 player 0");

@@ -70,4 +70,4 @@ TEST_F(GuiStatesRun, TheSecondPlayersLookSwapsThePlayerButtonsAndSwitchingBackRe
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
-}  // namespace
+} // namespace

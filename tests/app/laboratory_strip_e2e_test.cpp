@@ -88,7 +88,8 @@ struct TDrawn {
             bool near = true, standsOut = false;
             for (int c = 0; c < 3; ++c) {
                 const int shift = 16 - 8 * c;
-                const int want = static_cast<int>(Channel(p, shift) * a + Channel(g, shift) * (1.0 - a) + 0.5);
+                const int want =
+                    static_cast<int>(Channel(p, shift) * a + Channel(g, shift) * (1.0 - a) + 0.5);
                 near = near && std::abs(seen[c] - want) <= 40;
                 standsOut = standsOut || std::abs(want - Channel(g, shift)) > 40;
             }
@@ -98,14 +99,14 @@ struct TDrawn {
     if (figure < 40)
         return ::testing::AssertionFailure() << "too few pixels to tell: " << figure << " stand out";
     if (figureSeen * 100 < figure * 85 || (plain >= 40 && plainSeen * 100 < plain * 85))
-        return ::testing::AssertionFailure() << figureSeen << " of " << figure << " standing out and " << plainSeen
-                                             << " of " << plain << " plain pixels seen";
+        return ::testing::AssertionFailure() << figureSeen << " of " << figure << " standing out and "
+                                             << plainSeen << " of " << plain << " plain pixels seen";
     return ::testing::AssertionSuccess();
 }
 
 // Whether the box shows the laboratory's ground alone: 95 of every 100 pixels within 40 of it.
-::testing::AssertionResult ShowsGround(const TScreenshot& shot, const qelimage::Image& ground, int left, int top,
-                                       int width, int height) {
+::testing::AssertionResult ShowsGround(const TScreenshot& shot, const qelimage::Image& ground, int left,
+                                       int top, int width, int height) {
     int all = 0, seen = 0;
     for (int y = top; y < top + height; ++y)
         for (int x = left; x < left + width; ++x) {
@@ -136,10 +137,18 @@ protected:
     // strength.
     void ExpectPlaces(const TScreenshot& shot, const std::vector<std::string>& names, const char* when) {
         for (size_t k = 0; k < names.size(); ++k) {
-            const qelimage::Image icon = ReadPicture(std::string(kPictures) + "lab_" + names[k] + "_icon.png");
-            const TDrawn drawn{&icon, 0, 0, 48, 48, kFirstPlace[0] + kPlaceStep * static_cast<int>(k),
-                               kFirstPlace[1], names[k] == "elixir" ? 128.0 / 255.0 : 1.0};
-            EXPECT_TRUE(Shows(shot, ground, drawn, 10, 12, 28, 24)) << when << ": " << names[k] << " in place " << k;
+            const qelimage::Image icon =
+                ReadPicture(std::string(kPictures) + "lab_" + names[k] + "_icon.png");
+            const TDrawn drawn{&icon,
+                               0,
+                               0,
+                               48,
+                               48,
+                               kFirstPlace[0] + kPlaceStep * static_cast<int>(k),
+                               kFirstPlace[1],
+                               names[k] == "elixir" ? 128.0 / 255.0 : 1.0};
+            EXPECT_TRUE(Shows(shot, ground, drawn, 10, 12, 28, 24))
+                << when << ": " << names[k] << " in place " << k;
         }
     }
 

@@ -57,7 +57,7 @@ TEST_F(ListRowEditRun, APressOutsideTheFieldEndsTheNewRowsNameAsEnterWould) {
     EXPECT_TRUE(ShowsText(Shot(600), kProfileList, {"Bruno", "Anna"}));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -87,4 +87,4 @@ TEST_F(ListRowEditRun, EscapeInTheFieldTakesTheNewRowBack) {
     EXPECT_FALSE(ShowsText(Shot(640), kProfileList, {"Bruno"}));
 }
 
-}  // namespace
+} // namespace

@@ -137,10 +137,10 @@ TEST_F(LocationSoundRun, TheGameHandsTheMusicToTheLocationAndEachViewPlaysItsOwn
             continue;
         const int length = kFarEndSounds.at(shots[i - 1].second);
         const int gap = shots[i].first - shots[i - 1].first;
-        EXPECT_GE(gap, length + kWaitMin + kPauseMin - 1)
-            << "play " << i << " at " << shots[i].first << "\n" << output;
-        EXPECT_LE(gap, length + kWaitMax + kPauseMax + 6)
-            << "play " << i << " at " << shots[i].first << "\n" << output;
+        EXPECT_GE(gap, length + kWaitMin + kPauseMin - 1) << "play " << i << " at " << shots[i].first << "\n"
+                                                          << output;
+        EXPECT_LE(gap, length + kWaitMax + kPauseMax + 6) << "play " << i << " at " << shots[i].first << "\n"
+                                                          << output;
     }
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }

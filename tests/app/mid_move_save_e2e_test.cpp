@@ -141,13 +141,14 @@ TEST_F(MidMoveSaveRun, ABoardClosedMidMoveComesBackWithTheMovesOutcome) {
     // while the gems swap; the program then plays on until the run starts to clear, and the switch is
     // tapped on the next frame, which closes the board.
     const std::string glass = std::to_string(kGlassSwitch[0]) + " " + std::to_string(kGlassSwitch[1]);
-    const long swapped = Send(Click("+60", CellX(swap.c1), CellY(swap.r1)) +
-                              Click("+75", CellX(swap.c2), CellY(swap.r2)) + "+78 move " + glass + "\n" +
-                              "+600 wait helpermatch 1 state 4\n");
+    const long swapped =
+        Send(Click("+60", CellX(swap.c1), CellY(swap.r1)) + Click("+75", CellX(swap.c2), CellY(swap.r2)) +
+             "+78 move " + glass + "\n" + "+600 wait helpermatch 1 state 4\n");
     ASSERT_GT(swapped, 0) << output;
     const long clearing = Send("+1 tap " + glass + "\n");
     ASSERT_GT(clearing, swapped) << output;
-    ASSERT_FALSE(LastLineBeforeRead("helpermatch 1 state 4", swapped).empty()) << "the run clears\n" << output;
+    ASSERT_FALSE(LastLineBeforeRead("helpermatch 1 state 4", swapped).empty()) << "the run clears\n"
+                                                                               << output;
     const long closed = WaitForLine("window 1 closed", clearing, 200);
     ASSERT_NE(closed, -1) << output;
     // The board was still on its move when it closed: its last line before the close is no resting one.
@@ -155,7 +156,8 @@ TEST_F(MidMoveSaveRun, ABoardClosedMidMoveComesBackWithTheMovesOutcome) {
     {
         std::istringstream lines(output);
         for (std::string line; std::getline(lines, line);)
-            if (line.rfind("helpermatch 1 ", 0) == 0 && std::atol(line.c_str() + line.find(" (frame ") + 8) <= closed)
+            if (line.rfind("helpermatch 1 ", 0) == 0 &&
+                std::atol(line.c_str() + line.find(" (frame ") + 8) <= closed)
                 last = line.substr(0, line.find(" (frame "));
     }
     EXPECT_NE(Number(last, "state"), 0) << last << "\n" << output;

@@ -77,14 +77,16 @@ protected:
     }
 
     // The share of the pixels of a box that two screenshots show alike (each channel within 24).
-    static double SameShare(const TScreenshot& a, const TScreenshot& b, int left, int top, int width, int height) {
+    static double SameShare(const TScreenshot& a, const TScreenshot& b, int left, int top, int width,
+                            int height) {
         int same = 0;
         for (int y = top; y < top + height; ++y)
             for (int x = left; x < left + width; ++x) {
                 int p[3] = {0, 0, 0}, q[3] = {0, 0, 0};
                 if (!a.Pixel(x, y, &p[0], &p[1], &p[2]) || !b.Pixel(x, y, &q[0], &q[1], &q[2]))
                     return 0.0;
-                same += std::abs(p[0] - q[0]) <= 24 && std::abs(p[1] - q[1]) <= 24 && std::abs(p[2] - q[2]) <= 24;
+                same +=
+                    std::abs(p[0] - q[0]) <= 24 && std::abs(p[1] - q[1]) <= 24 && std::abs(p[2] - q[2]) <= 24;
             }
         return static_cast<double>(same) / (width * height);
     }
@@ -102,7 +104,8 @@ protected:
 TEST_F(MovieSkipRun, TheIntroOffersSkipAloneAfterItsDelayAndSkipCutsItShort) {
     UseDemoWithParameters({{"default_continue_pos", "<movie_name_first>intro</movie_name_first>"},
                            {"achiev_dlg_pos", "<delay_skip>1</delay_skip>"}});
-    ASSERT_EQ(Run(Script(Click(540, kMenuSkip[0], kMenuSkip[1])) + "QEL_MAX_FRAMES=600 QEL_SCREENSHOTS=440,520,580"),
+    ASSERT_EQ(Run(Script(Click(540, kMenuSkip[0], kMenuSkip[1])) +
+                  "QEL_MAX_FRAMES=600 QEL_SCREENSHOTS=440,520,580"),
               0)
         << output;
     const int menu = FirstFrame("scene 1");
@@ -146,7 +149,8 @@ TEST_F(MovieSkipRun, TheOutrosNextMovesItOnAndSkipEndsItIntoTheAdventure) {
     EXPECT_TRUE(ShowsImage(offered, ReadDemoPicture(kOutroPlates[0]), kOutroPlates[0], kOutroPlate[0],
                            kOutroPlate[1]));
     const TScreenshot next = Shot(680);
-    EXPECT_TRUE(ShowsImage(next, ReadDemoPicture(kOutroPlates[1]), kOutroPlates[1], kOutroPlate[0], kOutroPlate[1]));
+    EXPECT_TRUE(
+        ShowsImage(next, ReadDemoPicture(kOutroPlates[1]), kOutroPlates[1], kOutroPlate[0], kOutroPlate[1]));
     EXPECT_TRUE(ShowsText(next, kOutroText, {"Step into the old house"}));
     EXPECT_FALSE(ShowsText(next, kOutroText, {"A new adventure begins"}));
 }

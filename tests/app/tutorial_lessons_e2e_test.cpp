@@ -31,7 +31,8 @@ const int kOnThePanel[2] = {340, 590};
 const int kOutside[2] = {120, 690};
 
 std::string At(int frame, const char* verb, const int at[2]) {
-    return std::to_string(frame) + " " + verb + " " + std::to_string(at[0]) + " " + std::to_string(at[1]) + "\n";
+    return std::to_string(frame) + " " + verb + " " + std::to_string(at[0]) + " " + std::to_string(at[1]) +
+           "\n";
 }
 
 // The balloon's dark green.
@@ -51,16 +52,17 @@ protected:
 };
 
 TEST_F(TutorialLessonsRun, TheBalloonGoesOnARelease_OnItsOk_AndOnAPressOutsideIt) {
-    const std::string script = std::string(kOntoTheMap) + At(560, "click", kSpot) + At(720, "click", kCardOk) +
-                               At(760, "click", kTheo) + At(880, "click", kYes) + At(960, "click", kKite) +
-                               // The first lesson: held on the panel, then let go.
-                               At(1200, "down", kOnThePanel) + At(1220, "up", kOnThePanel) +
-                               // The second: its OK.
-                               At(1240, "click", kOk) +
-                               // The third: a press on the panel, then one outside it.
-                               At(1260, "down", kOnThePanel) + At(1280, "up", kOnThePanel) +
-                               At(1300, "down", kOutside);
-    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=1100,1210,1230,1250,1270,1290,1310 QEL_MAX_FRAMES=1320"), 0)
+    const std::string script =
+        std::string(kOntoTheMap) + At(560, "click", kSpot) + At(720, "click", kCardOk) +
+        At(760, "click", kTheo) + At(880, "click", kYes) + At(960, "click", kKite) +
+        // The first lesson: held on the panel, then let go.
+        At(1200, "down", kOnThePanel) + At(1220, "up", kOnThePanel) +
+        // The second: its OK.
+        At(1240, "click", kOk) +
+        // The third: a press on the panel, then one outside it.
+        At(1260, "down", kOnThePanel) + At(1280, "up", kOnThePanel) + At(1300, "down", kOutside);
+    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=1100,1210,1230,1250,1270,1290,1310 QEL_MAX_FRAMES=1320"),
+              0)
         << output;
     const int kite = TraceFrame("found twins_kite");
     ASSERT_GE(kite, 960) << output;

@@ -1,7 +1,7 @@
 // Ambient sounds: a random sound after a random wait, played out before the next is chosen; "play_all"
 // restarts every sound that has ended; stopping forgets the set.
-#include "controller/ambient_sounds.h"
 #include "../media/shell_media_fixture.h"
+#include "controller/ambient_sounds.h"
 #include "fixtures/engine_fixture.h"
 #include "media/sound_manager.h"
 #include "schemas/locations.h"
@@ -178,7 +178,8 @@ protected:
         int count = 0;
         for (const auto& [handle, channel] : mediatest::Mixer().channels) {
             const auto sample = mediatest::Mixer().samples.find(channel.sample);
-            count += channel.state == 1 && sample != mediatest::Mixer().samples.end() && sample->second == file;
+            count +=
+                channel.state == 1 && sample != mediatest::Mixer().samples.end() && sample->second == file;
         }
         return count;
     }

@@ -200,7 +200,8 @@ TEST_F(HintDialogTest, ItsButtonsTakeTheirClicksWhereTheyAreDrawn) {
     CBaseGui* found = nullptr;
     ASSERT_TRUE(g_GuiManager.FindWidgetAtPointTop(112, 122, 2, &found));
     EXPECT_EQ(found, yes);
-    EXPECT_FALSE(g_GuiManager.FindWidgetAtPointTop(105, 55, 2, &found)) << "the balloon itself takes no click";
+    EXPECT_FALSE(g_GuiManager.FindWidgetAtPointTop(105, 55, 2, &found))
+        << "the balloon itself takes no click";
     EXPECT_FALSE(g_GuiManager.FindWidgetAtPointTop(100 + 60 + 50, 50 + 70 + 2, 2, &found))
         << "past the ok button";
     EXPECT_FALSE(g_GuiManager.FindWidgetAtPointTop(12, 72, 2, &found));

@@ -178,16 +178,16 @@ TEST_F(MiniGamesMenu, ALevelsPiecesAreReadInOrderAndMustTakeEachPlaceOnce) {
     const auto level = [](const std::string& title, const std::string& pieces) {
         return "<level><title>" + title + "</title><pieces>" + pieces + "</pieces></level>";
     };
-    const std::string file = WriteFile(
-        "levels.xml",
-        "<MiniGameLevels>" +
-            level("Mill", "<piece place=\"2\">Wheel</piece><piece place=\"0\">Sack</piece>"
-                          "<piece place=\"1\">Stone</piece>") +
-            level("Twice", "<piece place=\"0\">A</piece><piece place=\"0\">B</piece>") +
-            level("Gap", "<piece place=\"0\">A</piece><piece place=\"2\">B</piece>") +
-            level("NoPlace", "<piece>A</piece>") + level("Word", "<piece place=\"one\">A</piece>") +
-            level("Negative", "<piece place=\"-1\">A</piece>") + level("Empty", "") +
-            "<level><title>Plain</title></level></MiniGameLevels>");
+    const std::string file =
+        WriteFile("levels.xml",
+                  "<MiniGameLevels>" +
+                      level("Mill", "<piece place=\"2\">Wheel</piece><piece place=\"0\">Sack</piece>"
+                                    "<piece place=\"1\">Stone</piece>") +
+                      level("Twice", "<piece place=\"0\">A</piece><piece place=\"0\">B</piece>") +
+                      level("Gap", "<piece place=\"0\">A</piece><piece place=\"2\">B</piece>") +
+                      level("NoPlace", "<piece>A</piece>") + level("Word", "<piece place=\"one\">A</piece>") +
+                      level("Negative", "<piece place=\"-1\">A</piece>") + level("Empty", "") +
+                      "<level><title>Plain</title></level></MiniGameLevels>");
     ASSERT_TRUE(LoadMiniGameLevels(file.c_str(), g_MiniGameLevelList));
     std::vector<std::string> titles;
     for (const TMiniGameLevel& l : g_MiniGameLevelList.levels)

@@ -11,9 +11,15 @@
 
 namespace {
 
-bool FrameA() { return false; }
-bool FrameB() { return true; }
-void* LoadHook(const char*, uint32_t*) { return nullptr; }
+bool FrameA() {
+    return false;
+}
+bool FrameB() {
+    return true;
+}
+void* LoadHook(const char*, uint32_t*) {
+    return nullptr;
+}
 void FreeHook(void*) {}
 
 std::string ReadAll(const std::string& path) {
@@ -71,14 +77,37 @@ TEST(EngineCreation, ReferencesTakenAndGivenBackOnSeveralThreadsAddUp) {
 using EngineStates = EngineTest;
 
 TEST_F(EngineStates, DefaultsAndUnknownIds) {
-    struct BoolCase { int id; bool value; };
-    for (BoolCase c : {BoolCase{1, false}, {2, false}, {3, true}, {4, true}, {5, false}, {6, true}, {7, true},
-                       {765, false}, {999, false}})
+    struct BoolCase {
+        int id;
+        bool value;
+    };
+    for (BoolCase c : {BoolCase{1, false},
+                       {2, false},
+                       {3, true},
+                       {4, true},
+                       {5, false},
+                       {6, true},
+                       {7, true},
+                       {765, false},
+                       {999, false}})
         EXPECT_EQ(engine->System_GetStateBool(c.id), c.value) << "bool state " << c.id;
 
-    struct IntCase { int id; int value; };
-    for (IntCase c : {IntCase{17, 800}, {18, 600}, {19, 32}, {20, 44100}, {21, 100}, {22, 100}, {23, 100},
-                      {24, 0}, {25, -2}, {42321, 0}, {42322, 0}, {12345, 0}})
+    struct IntCase {
+        int id;
+        int value;
+    };
+    for (IntCase c : {IntCase{17, 800},
+                      {18, 600},
+                      {19, 32},
+                      {20, 44100},
+                      {21, 100},
+                      {22, 100},
+                      {23, 100},
+                      {24, 0},
+                      {25, -2},
+                      {42321, 0},
+                      {42322, 0},
+                      {12345, 0}})
         EXPECT_EQ(engine->System_GetStateInt(c.id), c.value) << "int state " << c.id;
 
     EXPECT_STREQ(engine->System_GetStateString(27), "Qel");
@@ -141,7 +170,10 @@ TEST_F(EngineStates, TitlesAndFixedWidths) {
 }
 
 TEST_F(EngineStates, FramesPerSecondSetsTheFixedStep) {
-    struct Case { int fps; uint32_t step; };
+    struct Case {
+        int fps;
+        uint32_t step;
+    };
     for (Case c : {Case{50, 20}, {3, 333}, {60, 16}, {0, 0}, {-1, 0}, {1000, 1}}) {
         engine->System_SetStateInt(QEL_FPS, c.fps);
         EXPECT_EQ(engine->System_GetStateInt(QEL_FPS), c.fps);

@@ -46,9 +46,17 @@ protected:
 
 TEST_F(FrameLoop, FixedStepAtFiftyFramesPerSecond) {
     engine->System_SetStateInt(QEL_FPS, 50);
-    struct Case { uint32_t elapsed; bool frame; bool sleeps; };
-    for (Case c : {Case{5, false, true}, {16, false, true}, {17, false, false}, {19, false, false},
-                   {20, true, false}, {35, true, false}}) {
+    struct Case {
+        uint32_t elapsed;
+        bool frame;
+        bool sleeps;
+    };
+    for (Case c : {Case{5, false, true},
+                   {16, false, true},
+                   {17, false, false},
+                   {19, false, false},
+                   {20, true, false},
+                   {35, true, false}}) {
         engine->lastFrameTime = clock->NowMs();
         uint32_t sleptBefore = clock->Slept();
         EXPECT_EQ(PassAfter(c.elapsed), c.frame) << "elapsed " << c.elapsed;
@@ -60,8 +68,16 @@ TEST_F(FrameLoop, FixedStepAtFiftyFramesPerSecond) {
 }
 
 TEST_F(FrameLoop, StepsAboveTheClampBecomeTheFixedStepOrTenMilliseconds) {
-    struct Case { int fps; uint32_t elapsed; float step; };
-    for (Case c : {Case{3, 333, 0.333f}, {3, 400, 0.333f}, {0, 5000, 0.01f}, {0, 200, 0.2f}, {0, 201, 0.01f},
+    struct Case {
+        int fps;
+        uint32_t elapsed;
+        float step;
+    };
+    for (Case c : {Case{3, 333, 0.333f},
+                   {3, 400, 0.333f},
+                   {0, 5000, 0.01f},
+                   {0, 200, 0.2f},
+                   {0, 201, 0.01f},
                    {0, 16, 0.016f}}) {
         engine->System_SetStateInt(QEL_FPS, c.fps);
         engine->lastFrameTime = clock->NowMs();

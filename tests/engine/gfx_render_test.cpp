@@ -102,7 +102,8 @@ TEST_F(GfxTest, AMadeTextureGoesToTheDeviceOnceWithWhatWasWrittenBeforeItsFirstD
             uint32_t* p = engine->Texture_Lock(tex, false, c.left, c.top, c.width, c.height);
             ASSERT_NE(p, nullptr) << c.name;
             for (int y = 0; y < h; ++y)
-                std::fill(p + static_cast<size_t>(y) * kSide, p + static_cast<size_t>(y) * kSide + w, kWritten);
+                std::fill(p + static_cast<size_t>(y) * kSide, p + static_cast<size_t>(y) * kSide + w,
+                          kWritten);
             engine->Texture_Unlock(tex);
         }
         // Drawn twice, over a blue screen.
@@ -291,10 +292,13 @@ struct ClipCase {
 
 TEST_F(GfxTest, ClipRectanglesKeepOnlyTheirPixels) {
     const ClipCase cases[] = {
-        {-10, -10, 50, 50, 0, 0, 40, 40}, {0, 0, 0, 0, 0, 0, 64, 64},  {10, 20, 100, 100, 10, 20, 64, 64},
-        {5, 6, 7, 8, 5, 6, 12, 14},       {70, 0, 10, 10, 0, 0, 8, 8}, // starts right of the target: the
-                                                                       // earlier rectangle stays
-        {0, 64, 10, 10, 0, 0, 8, 8},                                   // starts below the target: likewise
+        {-10, -10, 50, 50, 0, 0, 40, 40},
+        {0, 0, 0, 0, 0, 0, 64, 64},
+        {10, 20, 100, 100, 10, 20, 64, 64},
+        {5, 6, 7, 8, 5, 6, 12, 14},
+        {70, 0, 10, 10, 0, 0, 8, 8}, // starts right of the target: the
+                                     // earlier rectangle stays
+        {0, 64, 10, 10, 0, 0, 8, 8}, // starts below the target: likewise
     };
     for (const ClipCase& c : cases) {
         ASSERT_TRUE(engine->Gfx_BeginScene(nullptr));
@@ -569,7 +573,6 @@ TEST_F(GfxTest, SwitchingToWaitForTheDisplayRestoresAndDrawingGoesOn) {
     engine->Texture_Release(tex);
 }
 
-
 // A finish lets the present after it skip the wait for the frame before; frames with and without a finish
 // between them, in every order, each show their own picture and leave no error on the context.
 TEST_F(GfxTest, FramesFinishedOrNotBetweenPresentsShowTheirOwnPictures) {
@@ -577,8 +580,8 @@ TEST_F(GfxTest, FramesFinishedOrNotBetweenPresentsShowTheirOwnPictures) {
         uint32_t colour;
         bool finished;
     };
-    const FrameCase frames[] = {{0xFFFF0000, true},  {0xFF00FF00, true},  {0xFF0000FF, false},
-                                {0xFFFFFF00, false}, {0xFF00FFFF, true},  {0xFFFF00FF, false},
+    const FrameCase frames[] = {{0xFFFF0000, true},  {0xFF00FF00, true}, {0xFF0000FF, false},
+                                {0xFFFFFF00, false}, {0xFF00FFFF, true}, {0xFFFF00FF, false},
                                 {0xFF808080, true},  {0xFFFFFFFF, false}};
     HTEXTURE tex = SolidTexture(2, 2, 0xFFFFFFFF);
     platform::RenderDevice* device = engine->gfx->device.get();

@@ -1,6 +1,6 @@
 // The built-in splash: fade in, hold, fade out by timer 0, and the frame that ends it draws nothing.
-#include "gfx_fixture.h"
 #include "fixtures/virtual_clock.h"
+#include "gfx_fixture.h"
 
 namespace {
 

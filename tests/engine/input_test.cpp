@@ -163,7 +163,10 @@ TEST_F(Input, QuickKeyQueuesThePressAndTheRelease) {
 }
 
 TEST_F(Input, MousePositionIsClampedAndScaled) {
-    struct Case { int x, y; float ex, ey; };
+    struct Case {
+        int x, y;
+        float ex, ey;
+    };
     for (Case c : {Case{-5, 900, 0, 599}, {800, 600, 799, 599}, {100, 50, 100, 50}}) {
         engine->WindowProc(Mouse(WindowEventType::MouseMove, c.x, c.y));
         auto events = Drain();
@@ -223,11 +226,28 @@ TEST_F(Input, NothingIsQueuedWhileInactiveAndDisabledKeyboardHidesKeys) {
 }
 
 TEST_F(Input, KeyLabels) {
-    struct Case { int key; const char* label; };
-    for (Case c : {Case{0x41, "A"}, {0x07, "?"}, {0x01, "Left Mouse Button"}, {0x0D, "Enter"}, {0x14, "Caps Lock"},
-                   {0x28, "Down Arrow"}, {0x39, "9"}, {0x5D, "Application"}, {0x69, "NumPad 9"},
-                   {0x6C, "?"}, {0x7B, "F12"}, {0x91, "Scroll Lock"}, {0xC0, "Grave"}, {0xDE, "Apostrophe"},
-                   {0xFF, "?"}, {-1, "?"}, {256, "?"}, {100000, "?"}})
+    struct Case {
+        int key;
+        const char* label;
+    };
+    for (Case c : {Case{0x41, "A"},
+                   {0x07, "?"},
+                   {0x01, "Left Mouse Button"},
+                   {0x0D, "Enter"},
+                   {0x14, "Caps Lock"},
+                   {0x28, "Down Arrow"},
+                   {0x39, "9"},
+                   {0x5D, "Application"},
+                   {0x69, "NumPad 9"},
+                   {0x6C, "?"},
+                   {0x7B, "F12"},
+                   {0x91, "Scroll Lock"},
+                   {0xC0, "Grave"},
+                   {0xDE, "Apostrophe"},
+                   {0xFF, "?"},
+                   {-1, "?"},
+                   {256, "?"},
+                   {100000, "?"}})
         EXPECT_STREQ(engine->Input_GetKeyLabel(c.key), c.label) << "key " << c.key;
 }
 

@@ -92,7 +92,7 @@ TEST_F(SpriteTest, MirroringSwapsCoordinatesAndSurvivesANewRectangle) {
 TEST_F(SpriteTest, AnimationFramesRunAcrossRows) {
     HTEXTURE tex = SolidTexture(256, 256, 0xFFFFFFFF);
     qelAnimation a(tex, 10, 10, 128, 0, 64, 64);
-    const float expected[10][2] = {{128, 0}, {192, 0}, {0, 64},   {64, 64},   {128, 64},
+    const float expected[10][2] = {{128, 0},  {192, 0}, {0, 64},   {64, 64},   {128, 64},
                                    {192, 64}, {0, 128}, {64, 128}, {128, 128}, {192, 128}};
     for (int f = 0; f < 10; ++f) {
         a.SetFrame(f);
@@ -117,23 +117,38 @@ TEST_F(SpriteTest, AnimationFramesRunAcrossRows) {
 struct SameFrameCase {
     const char* change;
     void (*apply)(qelAnimation& a);
-    int frame;          // set after the change
-    float corner0[2];   // texels of corner 0 (top left unless mirrored)
-    float corner2[2];   // texels of corner 2
+    int frame;        // set after the change
+    float corner0[2]; // texels of corner 0 (top left unless mirrored)
+    float corner2[2]; // texels of corner 2
 };
 
 TEST_F(SpriteTest, SettingTheShownFrameAgainFollowsEveryChangeMadeSince) {
     HTEXTURE tex = SolidTexture(256, 256, 0xFFFFFFFF);
     const SameFrameCase cases[] = {
         {"nothing", [](qelAnimation&) {}, 3, {64, 64}, {128, 128}},
-        {"a crop of the frame", [](qelAnimation& a) { a.SetTextureRect(0, 0, 32, 16); }, 3, {64, 64}, {128, 128}},
+        {"a crop of the frame",
+         [](qelAnimation& a) { a.SetTextureRect(0, 0, 32, 16); },
+         3,
+         {64, 64},
+         {128, 128}},
         {"a narrower frame", [](qelAnimation& a) { a.width = 32; }, 3, {224, 0}, {256, 64}},
         {"another first frame", [](qelAnimation& a) { a.tx = 0; }, 3, {192, 0}, {256, 64}},
-        {"a new rectangle", [](qelAnimation& a) { static_cast<qelSprite&>(a).SetTextureRect(0, 0, 16, 16); }, 3,
-         {48, 0}, {64, 16}},
+        {"a new rectangle",
+         [](qelAnimation& a) { static_cast<qelSprite&>(a).SetTextureRect(0, 0, 16, 16); },
+         3,
+         {48, 0},
+         {64, 16}},
         {"mirroring", [](qelAnimation& a) { a.SetFlip(true, false); }, 3, {128, 64}, {64, 128}},
-        {"another frame's number alone", [](qelAnimation& a) { a.SetFrameIndex(5); }, 5, {192, 64}, {256, 128}},
-        {"a step away and back", [](qelAnimation& a) { a.SetFrame(4), a.SetFrame(3); }, 3, {64, 64}, {128, 128}},
+        {"another frame's number alone",
+         [](qelAnimation& a) { a.SetFrameIndex(5); },
+         5,
+         {192, 64},
+         {256, 128}},
+        {"a step away and back",
+         [](qelAnimation& a) { a.SetFrame(4), a.SetFrame(3); },
+         3,
+         {64, 64},
+         {128, 128}},
     };
     for (const SameFrameCase& c : cases) {
         qelAnimation a(tex, 10, 10, 128, 0, 64, 64);
@@ -147,7 +162,8 @@ TEST_F(SpriteTest, SettingTheShownFrameAgainFollowsEveryChangeMadeSince) {
         EXPECT_FLOAT_EQ(a.quad.v[2].ty * 256, c.corner2[1]) << c.change;
     }
 
-    // The frame's number alone leaves the coordinates of the frame shown; a copy shows what its original does.
+    // The frame's number alone leaves the coordinates of the frame shown; a copy shows what its original
+    // does.
     qelAnimation a(tex, 10, 10, 128, 0, 64, 64);
     a.SetFrame(3);
     a.SetFrameIndex(-1);
@@ -173,12 +189,8 @@ struct PlayCase {
 
 TEST_F(SpriteTest, PlayModesStepLoopAndStop) {
     const PlayCase cases[] = {
-        {0, 4, {1, 2, 2, 2}, false},
-        {1, 4, {1, 0, 0, 0}, false},
-        {2, 6, {1, 2, 1, 0, 0, 0}, false},
-        {3, 6, {1, 0, 1, 2, 2, 2}, false},
-        {4, 4, {1, 2, 0, 1}, true},
-        {5, 4, {1, 0, 2, 1}, true},
+        {0, 4, {1, 2, 2, 2}, false},       {1, 4, {1, 0, 0, 0}, false}, {2, 6, {1, 2, 1, 0, 0, 0}, false},
+        {3, 6, {1, 0, 1, 2, 2, 2}, false}, {4, 4, {1, 2, 0, 1}, true},  {5, 4, {1, 0, 2, 1}, true},
         {6, 6, {1, 2, 1, 0, 1, 2}, true},
     };
     for (const PlayCase& c : cases) {

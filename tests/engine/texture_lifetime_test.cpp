@@ -163,8 +163,7 @@ TEST_F(TextureLifetimeTest, AReleasedPictureGivesItsPixelsBack) {
     const size_t after = heapInUse();
     // Kept pixels would add kLoads pictures; a released record alone is a few hundred bytes.
     EXPECT_LT(after, before + pictureBytes) << "the heap grew by " << (after - before) << " bytes over "
-                                            << kLoads << " releases of a " << pictureBytes
-                                            << "-byte picture";
+                                            << kLoads << " releases of a " << pictureBytes << "-byte picture";
 }
 
 const char* const kAchievementPictures[] = {"Data/Scripts/Game/Achievements/Pictures/sharp_eye.png",

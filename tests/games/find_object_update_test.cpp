@@ -227,7 +227,8 @@ TEST_F(FindObjectUpdate, AClickAWidgetOrADialogTookIsNeitherAFindNorAMiss) {
     g_GameParams.ios_test = true;
     for (const EClickOwner owner : {EClickOwner::Widget, EClickOwner::Dialog})
         for (const bool tap : {true, false}) {
-            SCOPED_TRACE(std::string(owner == EClickOwner::Widget ? "widget" : "dialog") + (tap ? " tap" : ""));
+            SCOPED_TRACE(std::string(owner == EClickOwner::Widget ? "widget" : "dialog") +
+                         (tap ? " tap" : ""));
             LoadScreen();
             MakeGame(kTwoListed, "t_apple#1|t_cup#1");
             takeClicks = owner;
@@ -277,7 +278,8 @@ TEST_F(FindObjectUpdate, ATapThatPutsAWidgetAwayIsNeitherAFindNorAMissInTheRoom)
              "<unique_name>u_switch</unique_name><sprites><spt>a</spt><spt>b</spt><spt>c</spt><spt>d</spt>"
              "<spt>e</spt></sprites>") +
         Ctrl("Dialog", "note_dialog", 450, 250, 100, 80,
-             "<visible>0</visible><ext_path>" + okLayout + "</ext_path><ok_id>1</ok_id><cancel_id>2</cancel_id>");
+             "<visible>0</visible><ext_path>" + okLayout +
+                 "</ext_path><ok_id>1</ok_id><cancel_id>2</cancel_id>");
     struct Case {
         const char* what;
         bool dialog;
@@ -297,7 +299,8 @@ TEST_F(FindObjectUpdate, ATapThatPutsAWidgetAwayIsNeitherAFindNorAMissInTheRoom)
             auto* dialog = FindAs<CXDialog>("note_dialog");
             ASSERT_NE(button, nullptr);
             ASSERT_NE(dialog, nullptr);
-            g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_CLICK, button, nullptr, &HideClickedWidget);
+            g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_CLICK, button, nullptr,
+                                        &HideClickedWidget);
             if (c.dialog) {
                 dialog->Open();
                 ASSERT_EQ(GetTopDialog(), dialog);

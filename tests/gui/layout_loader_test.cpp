@@ -461,7 +461,8 @@ TEST_F(LayoutLoader, EachNamedLayerLoadsItsOwnLayoutFileUnderItsNumber) {
     WriteFile("gui.res", SpriteScript());
     for (const Case& c : cases) {
         std::filesystem::create_directories((folder / c.file).parent_path());
-        WriteFile(c.file, Layout(Ctrls(Ctrl(std::string("<type>Button</type><name>") + c.widget + "</name>"))));
+        WriteFile(c.file,
+                  Layout(Ctrls(Ctrl(std::string("<type>Button</type><name>") + c.widget + "</name>"))));
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

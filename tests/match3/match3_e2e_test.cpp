@@ -328,8 +328,8 @@ TEST_F(Match3Run, TheSecondGameShowsAnIdlePlayerAMoveThatMakesARun) {
     std::string shots = std::to_string(before) + "," + std::to_string(after);
     for (int frame : during)
         shots += "," + std::to_string(frame);
-    ASSERT_EQ(Run(Script(std::string(kOntoTheMap) + Line(560, "click", spotX, spotY)) + "QEL_SCREENSHOTS=" +
-                  shots + " QEL_MAX_FRAMES=" + std::to_string(after + 10)),
+    ASSERT_EQ(Run(Script(std::string(kOntoTheMap) + Line(560, "click", spotX, spotY)) +
+                  "QEL_SCREENSHOTS=" + shots + " QEL_MAX_FRAMES=" + std::to_string(after + 10)),
               0)
         << output;
     int ready = -1;
@@ -355,7 +355,8 @@ TEST_F(Match3Run, TheSecondGameShowsAnIdlePlayerAMoveThatMakesARun) {
             for (int x = 1; x < 56; x += 2) {
                 const int px = Match3CellX(column) - 28 + x, py = Match3CellY(row) - 28 + y;
                 if (a.Pixel(px, py, &r1, &g1, &b1) && b.Pixel(px, py, &r2, &g2, &b2)) {
-                    sum += std::abs((r1 * 299 + g1 * 587 + b1 * 114) - (r2 * 299 + g2 * 587 + b2 * 114)) / 1000;
+                    sum +=
+                        std::abs((r1 * 299 + g1 * 587 + b1 * 114) - (r2 * 299 + g2 * 587 + b2 * 114)) / 1000;
                     ++n;
                 }
             }
@@ -379,7 +380,8 @@ TEST_F(Match3Run, TheSecondGameShowsAnIdlePlayerAMoveThatMakesARun) {
     std::vector<std::string> swapped = rows;
     std::swap(swapped[r1][c1], swapped[r2][c2]);
     EXPECT_TRUE(Match3RunThrough(swapped, c1, r1) || Match3RunThrough(swapped, c2, r2))
-        << "the hinted swap makes a run\n" << board;
+        << "the hinted swap makes a run\n"
+        << board;
 }
 
 } // namespace

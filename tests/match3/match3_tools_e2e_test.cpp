@@ -262,7 +262,8 @@ protected:
 
     // The places of the inventory: each shows the tool's picture over its place's where the player holds
     // the tool, else the place's picture alone.
-    void ExpectPlaces(const TScreenshot& shot, const std::vector<std::string>& held, const std::string& when) {
+    void ExpectPlaces(const TScreenshot& shot, const std::vector<std::string>& held,
+                      const std::string& when) {
         for (int place = 0; place < 5; ++place) {
             const std::string tool = kTools[place];
             const bool holds = std::count(held.begin(), held.end(), tool) > 0;
@@ -279,9 +280,9 @@ protected:
 };
 
 TEST_F(Match3ToolsRun, TheBoardTurnsBothWaysWithItsPlacesEmptyAndTheTypeSwitchDealsAnew) {
-    ASSERT_TRUE(Start(std::string(kOpening) + kTurns, "QEL_MAX_FRAMES=40000 QEL_SCREENSHOTS=" +
-                                                          std::to_string(kTurnedShot) + "," +
-                                                          std::to_string(kUprightShot)))
+    ASSERT_TRUE(Start(std::string(kOpening) + kTurns,
+                      "QEL_MAX_FRAMES=40000 QEL_SCREENSHOTS=" + std::to_string(kTurnedShot) + "," +
+                          std::to_string(kUprightShot)))
         << output;
 
     // ---- the turns ----
@@ -358,8 +359,9 @@ TEST_F(Match3ToolsRun, EachToolComesOutIntoItsOwnPlaceAndIsUsedOnceFromThere) {
     // Each tool shows in its own place, whatever the order in which they came (the last one once it has
     // flown there).
     Send("+100 wait\n");
-    ExpectPlaces(ShotNow(), items, "all found, in the order " + items[0] + " " + items[1] + " " + items[2] +
-                                       " " + items[3] + " " + items[4]);
+    ExpectPlaces(ShotNow(), items,
+                 "all found, in the order " + items[0] + " " + items[1] + " " + items[2] + " " + items[3] +
+                     " " + items[4]);
 
     // ---- each tool dragged from its place onto the board, in the order they came ----
     const std::map<std::string, std::pair<int, int>> dropAt = {{"bomb", {3, 3}},

@@ -279,7 +279,8 @@ TEST_F(MovieRenderTest, AMovieOfTheVideoModuleLeavesTheLibraryMessagesInTheGameL
     engine->System_SetStateString(QEL_LOGFILE, nullptr);
     std::ifstream in(log);
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    EXPECT_NE(text.find("Video error: message 1\n"), std::string::npos) << "routed before the movie\n" << text;
+    EXPECT_NE(text.find("Video error: message 1\n"), std::string::npos) << "routed before the movie\n"
+                                                                        << text;
     EXPECT_NE(text.find("Video error: message 2\n"), std::string::npos) << "routed after the movie\n" << text;
 }
 

@@ -243,7 +243,8 @@ TEST_F(SpriteEffectsTest, TheFlightsSpeedSetsHowFastItSwingsAndFlies) {
         fly.Start(2);
         const qelVector from = fly.position;
         fly.Update(0.001f);
-        EXPECT_NEAR(std::hypot(fly.position.x - from.x, fly.position.y - from.y), speed * 100.0f * 0.001f, 0.05f);
+        EXPECT_NEAR(std::hypot(fly.position.x - from.x, fly.position.y - from.y), speed * 100.0f * 0.001f,
+                    0.05f);
     }
 }
 

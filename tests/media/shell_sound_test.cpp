@@ -497,9 +497,9 @@ TEST_F(SoundManagerTest, ActivityOfLoopsAndStoppedSounds) {
         bool stop;
         bool active;
     };
-    for (const Case& c : {Case{true, false, false, false}, Case{true, true, false, true},
-                          Case{true, true, true, false}, Case{false, false, false, false},
-                          Case{false, true, true, false}}) {
+    for (const Case& c :
+         {Case{true, false, false, false}, Case{true, true, false, true}, Case{true, true, true, false},
+          Case{false, false, false, false}, Case{false, true, true, false}}) {
         TSoundDesc desc;
         desc.name = "env";
         desc.loop = c.loop;
@@ -511,7 +511,8 @@ TEST_F(SoundManagerTest, ActivityOfLoopsAndStoppedSounds) {
             desc.StopShot(false);
             desc.StopLoop(false);
         }
-        EXPECT_EQ(desc.IsActive(), c.active) << "loop " << c.loop << " start " << c.start << " stop " << c.stop;
+        EXPECT_EQ(desc.IsActive(), c.active)
+            << "loop " << c.loop << " start " << c.start << " stop " << c.stop;
         EXPECT_FALSE(desc.IsShotPlaying()) << "loop " << c.loop << " start " << c.start << " stop " << c.stop;
     }
 }

@@ -89,15 +89,15 @@ protected:
             for (int j = 1; j <= 5; ++j) {
                 const int px = w * i / 6, py = h * j / 6;
                 const uint32_t argb = picture.pixels[static_cast<size_t>(py) * w + px];
-                const int want[3] = {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF),
-                                     static_cast<int>(argb & 0xFF)};
+                const int want[3] = {static_cast<int>((argb >> 16) & 0xFF),
+                                     static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF)};
                 lightest = std::max(lightest, want[0] + want[1] + want[2]);
                 darkest = std::min(darkest, want[0] + want[1] + want[2]);
                 int seen[3] = {0, 0, 0};
                 if (!shot.Pixel(left + px, top + py, &seen[0], &seen[1], &seen[2]))
                     return ::testing::AssertionFailure() << "the picture lies outside the screenshot";
-                const int distance = std::abs(seen[0] - want[0]) + std::abs(seen[1] - want[1]) +
-                                     std::abs(seen[2] - want[2]);
+                const int distance =
+                    std::abs(seen[0] - want[0]) + std::abs(seen[1] - want[1]) + std::abs(seen[2] - want[2]);
                 if (distance > 48) {
                     ++misses;
                     where << " (" << left + px << "," << top + py << ": " << seen[0] << " " << seen[1] << " "
@@ -136,8 +136,8 @@ TEST_F(HelperButtonsRun, TheStripsArrowsScrollItsPiecesARowDownAndBack) {
 
 // The help shows the whole picture over the window, and its OK takes it away again.
 TEST_F(HelperButtonsRun, TheHelpShowsTheWholePictureUntilItsOk) {
-    const std::string script =
-        std::string(kOntoTheMap) + Click(560, kSpot) + Click(620, kSwitch) + Click(660, kHelp) + Click(700, kHelpOk);
+    const std::string script = std::string(kOntoTheMap) + Click(560, kSpot) + Click(620, kSwitch) +
+                               Click(660, kHelp) + Click(700, kHelpOk);
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=730 QEL_SCREENSHOTS=655,690,720"), 0) << output;
     ASSERT_NE(TraceFrame("helper 1 placed 0 lamps 0 strip 16"), -1) << output;
     const int shown = TraceFrame("dialog HelperGame_Help_Dialog");

@@ -8,8 +8,8 @@
 #include "minigame_core/board_puzzles_fixture.h"
 #include "minigame_core/mini_game_state.h"
 #include "minigames/helper_match.h"
-#include "schemas/shared_values.h"
 #include "profiles/profile.h"
+#include "schemas/shared_values.h"
 
 #include <memory>
 #include <sstream>

@@ -312,8 +312,9 @@ TEST_F(MorePuzzlesRun, EachGameOfTheRoomIsWonFromTheMap) {
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 
     // Fourth run: the maze. The ball drops onto the inner ring. First the board is dragged round its middle
-    // by its outer ring, five steps of the turn (0.03) clockwise, held, and dragged back as far; then the board turned 0.6 clockwise by its button opens the inner ring under the ball,
-    // 0.5 anticlockwise of upright the middle ring, 0.9 clockwise the outer one.
+    // by its outer ring, five steps of the turn (0.03) clockwise, held, and dragged back as far; then the
+    // board turned 0.6 clockwise by its button opens the inner ring under the ball, 0.5 anticlockwise of
+    // upright the middle ring, 0.9 clockwise the outer one.
     std::string fourth = std::string(kContinue) + MazeDrag();
     frame = 760;
     for (const auto& [button, frames] : {std::pair{kTurnForward, 20}, {kTurnBack, 37}, {kTurnForward, 47}}) {

@@ -160,9 +160,10 @@ TEST_F(SafeTest, ADialStartedBeyondItsPicturesSavesAndTakesBackThatStart) {
     EXPECT_TRUE(again.DeserializeState(text));
     EXPECT_EQ(again.SerializeState(), text);
     for (const char* refused : {"4", "-1"}) {
-        const std::string bad = std::string("<?xml version=\"1.0\" ?>\n<Serialize>\n    <int_array size=\"2\">\n"
-                                            "        <param>0</param>\n        <param>") +
-                                refused + "</param>\n    </int_array>\n</Serialize>\n";
+        const std::string bad =
+            std::string("<?xml version=\"1.0\" ?>\n<Serialize>\n    <int_array size=\"2\">\n"
+                        "        <param>0</param>\n        <param>") +
+            refused + "</param>\n    </int_array>\n</Serialize>\n";
         EXPECT_FALSE(again.DeserializeState(bad)) << refused;
     }
 }

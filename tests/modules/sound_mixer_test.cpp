@@ -301,8 +301,8 @@ TEST_F(SoundMixer, EveryFileFormatLoadsAsSampleAndAsStream) {
         const char* name;
         int format;
     } formats[] = {
-        {"wav 8-bit", SF_FORMAT_WAV | SF_FORMAT_PCM_U8}, {"wav float", SF_FORMAT_WAV | SF_FORMAT_FLOAT},
-        {"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},     {"ogg vorbis", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+        {"wav 8-bit", SF_FORMAT_WAV | SF_FORMAT_PCM_U8},    {"wav float", SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+        {"flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},        {"ogg vorbis", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
         {"mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III},
     };
     for (const Format& f : formats) {

@@ -30,23 +30,50 @@ inline std::string LibraryPath() {
 struct SoundLib {
     void* module = nullptr;
 #define QS_FN(name) PFN_##name name = nullptr;
-#define QS_FUNCTIONS(X)                                                                                      \
-    X(BASS_GetVersion)                                                                                       \
-    X(BASS_GetDeviceDescription) X(BASS_Init) X(BASS_Free) X(BASS_Start) X(BASS_Pause) X(BASS_Stop)          \
-        X(BASS_SetConfig) X(BASS_SampleLoad) X(BASS_SampleCreate) X(BASS_SampleCreateDone)                   \
-            X(BASS_SampleGetInfo) X(BASS_SampleGetChannel) X(BASS_SampleFree) X(BASS_MusicLoad)              \
-                X(BASS_MusicFree) X(BASS_MusicGetOrders) X(BASS_MusicGetOrderPosition)                       \
-                    X(BASS_MusicSetAttribute) X(BASS_MusicGetAttribute) X(BASS_StreamCreateFile)             \
-                        X(BASS_StreamFree) X(BASS_ChannelGetInfo) X(BASS_ChannelGetAttributes)               \
-                            X(BASS_ChannelSetAttributes) X(BASS_ChannelSlideAttributes)                      \
-                                X(BASS_ChannelIsSliding) X(BASS_ChannelSetFlags) X(BASS_ChannelGetData)      \
-                                    X(BASS_ChannelPlay) X(BASS_ChannelPause) X(BASS_ChannelStop)             \
-                                        X(BASS_ChannelIsActive) X(BASS_ChannelGetLength)                     \
-                                            X(BASS_ChannelGetPosition) X(BASS_ChannelSetPosition)            \
-                                                X(BASS_ChannelSeconds2Bytes) X(BASS_ChannelBytes2Seconds)    \
-                                                    X(QelSound_Render)
+// clang-format off
+#define QS_FUNCTIONS(X) \
+    X(BASS_GetVersion) \
+    X(BASS_GetDeviceDescription) \
+    X(BASS_Init) \
+    X(BASS_Free) \
+    X(BASS_Start) \
+    X(BASS_Pause) \
+    X(BASS_Stop) \
+    X(BASS_SetConfig) \
+    X(BASS_SampleLoad) \
+    X(BASS_SampleCreate) \
+    X(BASS_SampleCreateDone) \
+    X(BASS_SampleGetInfo) \
+    X(BASS_SampleGetChannel) \
+    X(BASS_SampleFree) \
+    X(BASS_MusicLoad) \
+    X(BASS_MusicFree) \
+    X(BASS_MusicGetOrders) \
+    X(BASS_MusicGetOrderPosition) \
+    X(BASS_MusicSetAttribute) \
+    X(BASS_MusicGetAttribute) \
+    X(BASS_StreamCreateFile) \
+    X(BASS_StreamFree) \
+    X(BASS_ChannelGetInfo) \
+    X(BASS_ChannelGetAttributes) \
+    X(BASS_ChannelSetAttributes) \
+    X(BASS_ChannelSlideAttributes) \
+    X(BASS_ChannelIsSliding) \
+    X(BASS_ChannelSetFlags) \
+    X(BASS_ChannelGetData) \
+    X(BASS_ChannelPlay) \
+    X(BASS_ChannelPause) \
+    X(BASS_ChannelStop) \
+    X(BASS_ChannelIsActive) \
+    X(BASS_ChannelGetLength) \
+    X(BASS_ChannelGetPosition) \
+    X(BASS_ChannelSetPosition) \
+    X(BASS_ChannelSeconds2Bytes) \
+    X(BASS_ChannelBytes2Seconds) \
+    X(QelSound_Render)
     QS_FUNCTIONS(QS_FN)
 #undef QS_FN
+    // clang-format on
 
     // Loads the library and every function; false when anything is missing.
     bool Load() {

@@ -2,10 +2,10 @@
 // (tools/boathousegen/boathousegen.py): the crate drifting out of reach takes no click; the rope and the
 // hook go into the inventory, the rope carried out of the toolbar's strip marks the hook as its partner and,
 // let go on it, makes the grapple in the hook's place; the grapple let go on the crate fetches it, which
-// wins the room. With the rope and the hook held, the hint marks them in the inventory; with the grapple made,
-// the hint brings the toolbar's inventory up in place of the search list, at the grapple. The loose board on the
-// wall, clicked, opens its secret: the silver coin beside it shows until its time is up, or is found for its
-// bonus.
+// wins the room. With the rope and the hook held, the hint marks them in the inventory; with the grapple
+// made, the hint brings the toolbar's inventory up in place of the search list, at the grapple. The loose
+// board on the wall, clicked, opens its secret: the silver coin beside it shows until its time is up, or is
+// found for its bonus.
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 #include "fixtures/screenshot_file.h"
@@ -202,7 +202,8 @@ bool Silvery(int r, int g, int b) {
 
 TEST_F(BoathouseRun, TheLooseBoardOpensItsSecretTheCoinShowsUntilItsTimeIsUp) {
     const std::string script = std::string(kOntoTheMap) + Click(560, kSpot) + Click(640, kBoard);
-    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=630,641,642,700,900,1000 QEL_MAX_FRAMES=1010"), 0) << output;
+    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=630,641,642,700,900,1000 QEL_MAX_FRAMES=1010"), 0)
+        << output;
     // Before: the board on the wall, no coin.
     const TScreenshot before = Shot(630);
     EXPECT_TRUE(ShowsDemoPicture(before, "Data/Maps/Demo/Boathouse/Pictures/board.png", 440, 220));

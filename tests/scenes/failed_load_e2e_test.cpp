@@ -43,9 +43,10 @@ protected:
         const std::string notice = "notice This place could not be opened: its data is damaged or missing.";
         ASSERT_GT(TraceFrame(notice), firstMap) << output;
         EXPECT_GT(TraceFrame(notice, 1), 880) << output;
-        EXPECT_EQ(TraceFrame("dialog global_map_dialog", 1), -1) << "the map stays the top dialog\n" << output;
-        for (const char* state : {"controller state 2", "controller state 3", "controller state 4",
-                                  "controller state 6"})
+        EXPECT_EQ(TraceFrame("dialog global_map_dialog", 1), -1) << "the map stays the top dialog\n"
+                                                                 << output;
+        for (const char* state :
+             {"controller state 2", "controller state 3", "controller state 4", "controller state 6"})
             EXPECT_EQ(TraceFrame(state), -1) << state << "\n" << output;
         EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
     }
@@ -111,7 +112,8 @@ TEST_F(FailedLoadRun, ARoomWithAMissingObjectPictureIsRefused) {
     ASSERT_TRUE(fs::remove(data / "Maps/Demo/Pictures/apple.png"));
     ExpectAtticRefused();
     const std::string log = EngineLog();
-    EXPECT_NE(log.find("picture \"Data/Maps/Demo/Pictures/apple.png\" could not be loaded"), std::string::npos)
+    EXPECT_NE(log.find("picture \"Data/Maps/Demo/Pictures/apple.png\" could not be loaded"),
+              std::string::npos)
         << log;
 }
 

@@ -291,7 +291,8 @@ TEST_F(LampRoomRun, TheDoorLeavesTheHouseForTheNextLocation) {
     const int next = TraceFrame("location loaded Cottage");
     EXPECT_GT(next, leaving) << output;
     EXPECT_LT(next, 900) << output;
-    EXPECT_EQ(TraceFrame("dialog comics_dialog", 1), -1) << "the house is not the adventure's end\n" << output;
+    EXPECT_EQ(TraceFrame("dialog comics_dialog", 1), -1) << "the house is not the adventure's end\n"
+                                                         << output;
     ExpectThing(Shot(790), "ac_door", kDoor[0], kDoor[1], 60, 340);
     // The cottage's map shows where the room was, with its own title.
     EXPECT_TRUE(ShowsText(Shot(990), TTextBox(312, 20, 400, 28), {"The cottage"}));
@@ -339,7 +340,6 @@ TEST_F(LampRoomRun, TheWindowShowsTheViewOutsideGoingBy) {
     EXPECT_GT(changed(810, 825), 500);
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
-
 
 // The in-game menu opened over the room holds the game's clock: the view out of the window, a film that
 // otherwise never stops, stands still behind the dimmed room while the menu is open, and goes on once
@@ -412,8 +412,10 @@ TEST_F(LampRoomRun, TheCandleLightsTheWallAroundItUntilAClickPutsItOut) {
     // The glow is the light's picture centred on the flame over the wall, above and to both sides of the
     // candle: the room's game draws its objects a second time over the scene, so the glow lies there twice.
     // Once the candle is out the bare wall shows there.
-    const int points[][2] = {{kFlame[0] - 30, kFlame[1]}, {kFlame[0], kFlame[1] - 30},
-                             {kFlame[0] + 30, kFlame[1] + 10}, {kFlame[0] - 20, kFlame[1] + 30}};
+    const int points[][2] = {{kFlame[0] - 30, kFlame[1]},
+                             {kFlame[0], kFlame[1] - 30},
+                             {kFlame[0] + 30, kFlame[1] + 10},
+                             {kFlame[0] - 20, kFlame[1] + 30}};
     const TScreenshot lit = Shot(810);
     for (const auto& p : points) {
         const int black[3] = {0, 0, 0};

@@ -70,8 +70,8 @@ TEST_F(MiniGamesButtonsRun, ContinueAfterTheMiniGamesLastLevelLeadsBackToTheMain
     // The bridge's two rows swapped and Go, then Continue on its level-end window.
     const std::string bridge = "800 down 100 152\n802 move 100 166\n804 move 100 184\n806 up 100 184\n"
                                "840 click 945 98\n";
-    ASSERT_EQ(Run(Script(std::string(kToTheMill) + kCloseHelp + kDragFirstOntoSecond + kGo + "740 click 512 444\n770 click 727 582\n" + bridge +
-                         "980 click 512 444\n") +
+    ASSERT_EQ(Run(Script(std::string(kToTheMill) + kCloseHelp + kDragFirstOntoSecond + kGo +
+                         "740 click 512 444\n770 click 727 582\n" + bridge + "980 click 512 444\n") +
                   "QEL_SCREENSHOTS=970,1040 QEL_MAX_FRAMES=1050"),
               0)
         << output;
@@ -106,8 +106,8 @@ TEST_F(MiniGamesHelpRun, HelpShowsTheLevelsTextThePromptTurnsToThePicturePageAnd
     // The help window the level opens with is closed; then a press on the Help button's top left corner,
     // outside its rounded end (its mask picture), Help, the prompt, Close, and Settings.
     ASSERT_EQ(Run(Script(std::string(kToTheMill) + "560 click 727 582\n580 click 891 261\n600 click 945 278\n"
-                         "640 click 297 582\n"
-                         "680 click 727 582\n720 click 945 218\n") +
+                                                   "640 click 297 582\n"
+                                                   "680 click 727 582\n720 click 945 218\n") +
                   "QEL_SCREENSHOTS=545,590,620,660,700,750 QEL_MAX_FRAMES=760"),
               0)
         << output;

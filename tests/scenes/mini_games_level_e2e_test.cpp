@@ -115,9 +115,10 @@ TEST_F(MiniGamesLevelRun, PiecesPutInOrderEndTheLevelAndContinueSetsOutTheNext) 
 // The mode's score reads as the score, and the level end tells how long the level was played: about
 // twenty seconds of setting the pieces out before Go, and the run.
 TEST_F(MiniGamesLevelRun, TheScoreIsNamedAndTheLevelEndTellsTheTimePlayed) {
-    ASSERT_EQ(Run(Script(std::string(kToTheMill) + kCloseHelp + kDragFirstOntoSecond + "1600 click 945 98\n") +
-                  "QEL_SCREENSHOTS=590,1750 QEL_MAX_FRAMES=1760"),
-              0)
+    ASSERT_EQ(
+        Run(Script(std::string(kToTheMill) + kCloseHelp + kDragFirstOntoSecond + "1600 click 945 98\n") +
+            "QEL_SCREENSHOTS=590,1750 QEL_MAX_FRAMES=1760"),
+        0)
         << output;
     const int mode = TraceFrame("scene 2");
     ASSERT_GT(mode, 520) << output;
@@ -139,7 +140,9 @@ TEST_F(MiniGamesLevelRun, TheScoreIsNamedAndTheLevelEndTellsTheTimePlayed) {
 }
 
 TEST_F(MiniGamesLevelRun, ALineLeftOutOfOrderFailsItsRunAndRewinds) {
-    ASSERT_EQ(Run(Script(std::string(kToTheMill) + kCloseHelp + kGo) + "QEL_SCREENSHOTS=628,700 QEL_MAX_FRAMES=710"), 0)
+    ASSERT_EQ(Run(Script(std::string(kToTheMill) + kCloseHelp + kGo) +
+                  "QEL_SCREENSHOTS=628,700 QEL_MAX_FRAMES=710"),
+              0)
         << output;
     ASSERT_GT(TraceFrame("scene 2"), 520) << output;
     // The wheel arrives first, at the millstone's place: the run fails there, shown on its row.
@@ -156,7 +159,8 @@ TEST_F(MiniGamesLevelRun, ALineLeftOutOfOrderFailsItsRunAndRewinds) {
 // level-end window shows the level's score and that bonus. Continue sets out the next level, whose score
 // text goes on from there with the level's score added, never lower than the last level ended.
 TEST_F(MiniGamesLevelRun, TheNextLevelsScoreGoesOnFromTheLastLevelsEnd) {
-    ASSERT_EQ(Run(Script(std::string(kToTheMill) + kCloseHelp + kDragFirstOntoSecond + kGo + "740 click 512 444\n") +
+    ASSERT_EQ(Run(Script(std::string(kToTheMill) + kCloseHelp + kDragFirstOntoSecond + kGo +
+                         "740 click 512 444\n") +
                   "QEL_SCREENSHOTS=590,700,780 QEL_MAX_FRAMES=790"),
               0)
         << output;

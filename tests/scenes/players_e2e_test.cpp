@@ -218,7 +218,8 @@ TEST_F(PlayersRun, TheRoomIsFinishedOnlyOnceBothDesksAreWon) {
     const int kPencilMiddle[2] = {648, 406};
     const std::string script = std::string(kOntoTheMap) + Click(560, kSpot) + Click(720, kCardOk) +
                                Click(760, kTheo) + Click(880, kNo) + Click(960, kKite) + Click(1000, kBall) +
-                               Click(1150, kMiraInTheosLook) + Click(1300, kRibbonKnot) + Click(1320, kPencilMiddle);
+                               Click(1150, kMiraInTheosLook) + Click(1300, kRibbonKnot) +
+                               Click(1320, kPencilMiddle);
     std::string shots = "1180";
     for (int frame = 1078; frame <= 1110; ++frame)
         shots += "," + std::to_string(frame);

@@ -11,9 +11,13 @@ template <class T> bool LoadText(const std::string& text, const char* root, T& r
     return schema_text::Load(text, root, record);
 }
 
-template <class T> std::string SaveText(const T& record, const char* root) { return schema_text::Save(record, root); }
+template <class T> std::string SaveText(const T& record, const char* root) {
+    return schema_text::Save(record, root);
+}
 
-template <class T> bool RecordsEqual(const T& a, const T& b) { return XmlValuesEqual(a, b); }
+template <class T> bool RecordsEqual(const T& a, const T& b) {
+    return XmlValuesEqual(a, b);
+}
 
 template <class T> void ExpectRoundTrip(const char* root, const char* xml) {
     SCOPED_TRACE(root != nullptr ? root : "(any root)");

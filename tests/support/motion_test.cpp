@@ -1,7 +1,7 @@
 // Move-towards steps, grid numbering and the segment rectangle.
+#include "fixtures/engine_fixture.h"
 #include "support/geometry.h"
 #include "support/motion.h"
-#include "fixtures/engine_fixture.h"
 
 #include <memory>
 

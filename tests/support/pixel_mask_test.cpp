@@ -97,7 +97,8 @@ TEST_F(MaskTest, EveryPixelOfAnOddSpriteAnswersByItsAlpha) {
             for (int x = -1; x <= r.w; ++x) {
                 const bool inside = x >= 0 && y >= 0 && x < r.w && y < r.h;
                 const bool opaque = inside && (pixels[(r.y + y) * kW + r.x + x] >> 24) != 0;
-                wrong += TestPixelMask(&mask, qelVector(static_cast<float>(x), static_cast<float>(y))) != opaque;
+                wrong +=
+                    TestPixelMask(&mask, qelVector(static_cast<float>(x), static_cast<float>(y))) != opaque;
             }
         EXPECT_EQ(wrong, 0) << r.x << "," << r.y << " " << r.w << "x" << r.h;
         FreePixelMask(&mask);

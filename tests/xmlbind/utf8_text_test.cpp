@@ -37,8 +37,13 @@ TEST(ValidUtf8TextTest, KeepsValidTextAndReplacesEachInvalidPart) {
         {"empty", "", ""},
         {"invalid byte after long ASCII runs", "0123456789abcdef0123\xE9xyz0123456789",
          "0123456789abcdef0123" + kR + "xyz0123456789"},
-        {"sequences between long ASCII runs", "0123456789\xC3\xA9" "0123456789\xE2\x82\xAC" "01234567",
-         "0123456789\xC3\xA9" "0123456789\xE2\x82\xAC" "01234567"},
+        {"sequences between long ASCII runs",
+         "0123456789\xC3\xA9"
+         "0123456789\xE2\x82\xAC"
+         "01234567",
+         "0123456789\xC3\xA9"
+         "0123456789\xE2\x82\xAC"
+         "01234567"},
         {"truncated sequence at the end of a long text", "0123456789abcdef\xF0\x9F\x98",
          "0123456789abcdef" + kR},
     };

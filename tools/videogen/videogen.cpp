@@ -149,9 +149,7 @@ uint32_t WindowPixel(int frame, int x, int y) {
     float r = 100 + 80 * sky, g = 150 + 60 * sky, b = 215 + 20 * sky;
     // Each cloud is three overlapping discs that drift one lap of the widened glass per loop.
     const float lap = kWindowWidth + 160.0f;
-    const struct {
-        float x, y, size;
-    } clouds[] = {{20, 40, 22}, {160, 120, 18}, {300, 70, 26}};
+    const struct { float x, y, size; } clouds[] = {{20, 40, 22}, {160, 120, 18}, {300, 70, 26}};
     float cover = 0.0f;
     for (const auto& c : clouds) {
         const float cx = std::fmod(c.x + lap * t, lap) - 80.0f;

@@ -22,7 +22,6 @@ std::string PackKey(const std::string& name) {
     return key;
 }
 
-
 } // namespace
 
 CVfsModule::CVfsModule(std::string root) : root_(std::move(root)) {
