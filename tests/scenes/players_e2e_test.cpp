@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::string(kOntoTheMap) + Click(560, kStudy) + Click(760, kMenu) +
                           Click(800, kMainMenu) + Click(950, kPlay) + Click(970, kContinue) +
                           Click(1100, kSpot) + Click(1260, kCardOk) + Click(1300, kTheo) + Click(1420, kNo) +
-                          Click(1500, kKite) + Click(1540, kBall) + Click(1700, kMira) +
+                          Click(1500, kKite) + Click(1540, kBall) + Click(1700, kMiraInTheosLook) +
                           Click(1850, kRibbonKnot) + Click(1870, kPencilMiddle),
                       1870}),
     [](const ::testing::TestParamInfo<TBothDesksWon>& info) { return std::string(info.param.name); });
