@@ -90,14 +90,19 @@ struct TLayoutControl {
     std::string name;
     std::string className; // empty: made by its type word
     std::string typeWord;
+    bool changesInheritedOne = false; // a state's change to a control of the state it inherits from
 };
 
-void CollectControls(const TiXmlElement* element, const std::string& file, std::vector<TLayoutControl>& out) {
+// A state that inherits from another lists only what it changes of that state's controls, by name.
+void CollectControls(const TiXmlElement* element, const std::string& file, std::vector<TLayoutControl>& out,
+                     bool inherited = false) {
     for (const TiXmlElement* child = element->FirstChildElement(); child;
          child = child->NextSiblingElement()) {
         if (child->ValueStr() == "ctrl")
-            out.push_back({file, Text(child, "name"), Text(child, "class_name"), Text(child, "type")});
-        CollectControls(child, file, out);
+            out.push_back(
+                {file, Text(child, "name"), Text(child, "class_name"), Text(child, "type"), inherited});
+        const bool inherits = child->ValueStr() == "state" && child->Attribute("inherit_from_id");
+        CollectControls(child, file, out, inherited || inherits);
     }
 }
 
@@ -186,7 +191,13 @@ TEST_F(DemoCatalogue, EveryLayoutControlNamesAClassTheProgramMakes) {
     ASSERT_FALSE(controls.empty());
     for (const TLayoutControl& control : controls) {
         const std::string where = control.file + " \"" + control.name + "\"";
-        if (control.className.empty()) {
+        if (control.changesInheritedOne) {
+            // Names a control the file makes elsewhere.
+            const bool made = std::any_of(controls.begin(), controls.end(), [&](const TLayoutControl& c) {
+                return !c.changesInheritedOne && c.file == control.file && c.name == control.name;
+            });
+            EXPECT_TRUE(made) << where << " changes a control the layout does not make";
+        } else if (control.className.empty()) {
             EXPECT_FALSE(control.typeWord.empty()) << where << " names neither a class nor a type";
             std::unique_ptr<CBaseGui> widget(CreateWidgetByType(control.typeWord.c_str()));
             EXPECT_NE(widget, nullptr) << where << ": no class makes type \"" << control.typeWord << "\"";

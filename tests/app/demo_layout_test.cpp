@@ -79,8 +79,12 @@ std::string Lower(std::string s) {
 void ReadLayout(const std::string& file, float ox, float oy, std::vector<TWidget>& out) {
     TiXmlDocument document;
     ASSERT_TRUE(document.LoadFile((kData / file).string())) << file;
-    const TiXmlElement* ctrls =
-        document.RootElement() ? document.RootElement()->FirstChildElement("ctrls") : nullptr;
+    const TiXmlElement* root = document.RootElement();
+    const TiXmlElement* ctrls = root ? root->FirstChildElement("ctrls") : nullptr;
+    // A layout of several states is placed as its first state says.
+    if (!ctrls && root && root->FirstChildElement("states"))
+        if (const TiXmlElement* first = root->FirstChildElement("states")->FirstChildElement("state"))
+            ctrls = first->FirstChildElement("ctrls");
     ASSERT_NE(ctrls, nullptr) << file;
     for (const TiXmlElement* c = ctrls->FirstChildElement("ctrl"); c; c = c->NextSiblingElement("ctrl")) {
         TWidget w;
