@@ -21,11 +21,6 @@ bool KeyPressed(int key) {
     return qel && qel->Input_KeyPressed(key);
 }
 
-bool KeyReleased(int key) {
-    EngineRef qel;
-    return qel && qel->Input_KeyReleased(key);
-}
-
 bool KeyHeld(int key) {
     if (g_GuiHeldKeyQuery)
         return g_GuiHeldKeyQuery(key);

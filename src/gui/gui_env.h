@@ -61,7 +61,6 @@ namespace gui {
 // Keyboard keys by their virtual-key numbers. The mouse buttons are not read here: the frame's input
 // record holds them (scripts/layer-check refuses a mouse read below the shell).
 bool KeyPressed(int key);
-bool KeyReleased(int key);
 bool KeyHeld(int key);
 float TimerDelta(int timer);
 float TimerTime(int timer);
