@@ -2,10 +2,11 @@
 // twelfth game; tools/guigen/play_screen_gui.py places the options): while the jigsaw is played, three check
 // boxes under the small copy of its picture read "Faint", "Copy" and "Cells", all ticked. Unticking "Faint"
 // takes away the faint picture under the board, "Copy" the small copy in the corner and "Cells" the pieces'
-// outlines on the board; ticking "Copy" again brings the copy back. The run takes a copy of the demo whose
-// puzzle-room spot starts at the jigsaw.
+// outlines on the board; ticking "Copy" again brings the copy back. The run plays to the jigsaw on the
+// demo's own data as the play-through gets there (fixtures/play_to_the_game.h); its input counts from the
+// jigsaw's start.
 #include "engine/image_codec.h"
-#include "fixtures/game_run.h"
+#include "fixtures/play_to_the_game.h"
 #include "fixtures/region_likeness.h"
 #include "fixtures/screen_text.h"
 
@@ -22,11 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
-const int kPuzzleSpot[2] = {219, 364};
-const char* const kSpotLine =
-    "<sub><name>Puzzles</name><sub_location>31</sub_location><start_game>0</start_game>";
 const int kJigsawGame = 11;
+const char* const kPlaying = "playing 31 11 player 0";
 
 // The options' boxes (56 x 56 at 40, 124, 40, 184 and 40, 244) and the line of each one's name.
 const int kFaint[2] = {40 + 28, 124 + 20};
@@ -43,8 +41,10 @@ const int kMini[2] = {40, 40};
 const double kMiniScale = 0.3;
 const double kFaintAlpha = 40.0 / 255.0;
 
+// A click at the frame counted from the read that takes it.
 std::string Click(int frame, const int at[2]) {
-    return std::to_string(frame) + " click " + std::to_string(at[0]) + " " + std::to_string(at[1]) + "\n";
+    return "+" + std::to_string(frame) + " click " + std::to_string(at[0]) + " " + std::to_string(at[1]) +
+           "\n";
 }
 
 std::string ReadWhole(const fs::path& path) {
@@ -56,22 +56,38 @@ int Luma(int r, int g, int b) {
     return (r * 299 + g * 587 + b * 114) / 1000;
 }
 
-class JigsawOptionsRun : public GameRunTest {
+class JigsawOptionsRun : public PlayToTheGameRunTest {
 protected:
     void SetUp() override {
-        GameRunTest::SetUp();
-        const fs::path data = UseProgramCopy();
-        const fs::path maps = data / "Scripts/Game/Maps.xml";
-        std::string text = ReadWhole(maps);
-        const size_t at = text.find(kSpotLine);
-        ASSERT_NE(at, std::string::npos);
-        std::string line = kSpotLine;
-        line.replace(line.find("<start_game>0"), 13, "<start_game>" + std::to_string(kJigsawGame));
-        text.replace(at, std::string(kSpotLine).size(), line);
-        std::ofstream(maps, std::ios::binary) << text;
+        PlayToTheGameRunTest::SetUp();
+        const fs::path data = fs::path(QEL_GAME_PROGRAM).parent_path() / "Data";
         const std::string bytes = ReadWhole(data / "Maps/Demo/Puzzles/Pictures/jigsaw_picture.png");
         ASSERT_TRUE(qelimage::Decode(bytes.data(), bytes.size(), &picture));
         ASSERT_EQ(picture.info.width, 360);
+    }
+
+    // Plays to the jigsaw, then the lines (their frames counted from the jigsaw's start), and ends the run
+    // `after` frames after them; the frame the jigsaw started on.
+    long PlayInTheJigsaw(const std::string& lines, int after) {
+        PlayToTheGame(kPuzzles, kJigsawGame, kPlaying);
+        if (HasFatalFailure())
+            return -1;
+        const long started = WaitForLine(kPlaying, 0, 1000);
+        EXPECT_EQ(Look(), started) << output;
+        EXPECT_NE(Send(lines), -1) << output;
+        EXPECT_EQ(Finish("+" + std::to_string(after) + " end\n"), 0) << output;
+        return started;
+    }
+
+    // The picture the n-th "shot" line of the run (from 0) saved.
+    TScreenshot ScriptShot(size_t n) {
+        const auto shots = Lines("shot ");
+        TScreenshot shot;
+        EXPECT_LT(n, shots.size()) << output;
+        if (n < shots.size()) {
+            EXPECT_TRUE(ReadScreenshot(home / "shots" / shots[n].second, &shot)) << shots[n].second;
+        }
+        return shot;
     }
 
     void PictureAt(int px, int py, int rgb[3]) const {
@@ -156,18 +172,23 @@ protected:
     qelimage::Image picture;
 };
 
-TEST_F(JigsawOptionsRun, EachOptionShowsAndHidesItsPartOfThePicture) {
-    const std::string script = std::string(kOntoTheMap) + Click(560, kPuzzleSpot) + Click(680, kFaint) +
-                               Click(720, kCopy) + Click(760, kCells) + Click(800, kCopy);
-    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=660,700,740,780,820 QEL_MAX_FRAMES=830"), 0) << output;
-    const auto lines = Lines("jigsaw 11 placed 0 of 6");
-    ASSERT_FALSE(lines.empty()) << output;
-    const int started = lines.front().first;
-    ASSERT_GT(started, 560) << output;
-    ASSERT_LT(started, 660) << output;
+// A picture at the frame counted from the read.
+std::string ShotLine(int frame) {
+    return "+" + std::to_string(frame) + " shot\n";
+}
 
-    const TScreenshot all = Shot(660), noFaint = Shot(700), noCopy = Shot(740), noCells = Shot(780),
-                      copyAgain = Shot(820);
+TEST_F(JigsawOptionsRun, EachOptionShowsAndHidesItsPartOfThePicture) {
+    const std::string lines = ShotLine(56) + Click(76, kFaint) + ShotLine(96) + Click(116, kCopy) +
+                              ShotLine(136) + Click(156, kCells) + ShotLine(176) + Click(196, kCopy) +
+                              ShotLine(216);
+    const long started = PlayInTheJigsaw(lines, 10);
+    ASSERT_FALSE(HasFailure());
+    const auto lines0 = Lines("jigsaw 11 placed 0 of 6");
+    ASSERT_FALSE(lines0.empty()) << output;
+    EXPECT_EQ(lines0.front().first, started) << output;
+
+    const TScreenshot all = ScriptShot(0), noFaint = ScriptShot(1), noCopy = ScriptShot(2),
+                      noCells = ScriptShot(3), copyAgain = ScriptShot(4);
     // The three boxes with their names.
     EXPECT_TRUE(ShowsText(all, kFaintName, {"Faint"}));
     EXPECT_TRUE(ShowsText(all, kCopyName, {"Copy"}));
@@ -201,27 +222,28 @@ TEST_F(JigsawOptionsRun, EachOptionShowsAndHidesItsPartOfThePicture) {
 TEST_F(JigsawOptionsRun, TheSettingsClosedInTheJigsawKeepItsPlacedPieces) {
     // The top piece carried from the heap onto its place, then turned a quarter and dropped again three
     // times: upright, whatever its starting turn, it snaps in.
-    std::string script = std::string(kOntoTheMap) + Click(560, kPuzzleSpot) + "660 down 170 600\n" +
-                         "663 move 300 500\n666 move 630 338\n669 up 630 338\n";
-    for (int turn = 0, f = 680; turn < 3; ++turn, f += 19)
-        script += std::to_string(f) + " rclick 630 338\n" + std::to_string(f + 4) + " down 630 338\n" +
-                  std::to_string(f + 7) + " move 632 338\n" + std::to_string(f + 10) + " move 630 338\n" +
-                  std::to_string(f + 13) + " up 630 338\n";
+    std::string lines =
+        ShotLine(51) + "+56 down 170 600\n+59 move 300 500\n+62 move 630 338\n+65 up 630 338\n";
+    for (int turn = 0, f = 76; turn < 3; ++turn, f += 19)
+        lines += "+" + std::to_string(f) + " rclick 630 338\n+" + std::to_string(f + 4) + " down 630 338\n+" +
+                 std::to_string(f + 7) + " move 632 338\n+" + std::to_string(f + 10) + " move 630 338\n+" +
+                 std::to_string(f + 13) + " up 630 338\n";
     // The pointer aside for the pictures; the play screen's menu button, the in-game menu's Settings and the
     // settings' OK.
     const int menu[2] = {992, 680}, settings[2] = {592, 304}, ok[2] = {417, 582};
-    script +=
-        "770 move 1016 8\n" + Click(790, menu) + Click(830, settings) + Click(880, ok) + "900 move 1016 8\n";
-    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=655,780,940 QEL_MAX_FRAMES=950"), 0) << output;
+    lines += "+166 move 1016 8\n" + ShotLine(176) + Click(186, menu) + Click(226, settings) + Click(276, ok) +
+             "+296 move 1016 8\n" + ShotLine(336);
+    const long started = PlayInTheJigsaw(lines, 10);
+    ASSERT_FALSE(HasFailure());
     const auto placedLines = Lines("jigsaw 11 placed 1 of 6");
     ASSERT_FALSE(placedLines.empty()) << output;
     const int placed = placedLines.front().first;
-    ASSERT_LT(placed, 780) << output;
-    const int opened = TraceFrame("dialog setting_dialog");
-    ASSERT_GT(opened, 830) << output;
+    ASSERT_LT(placed, started + 176) << output;
+    const int opened = TraceFrameFrom("dialog setting_dialog", static_cast<int>(started));
+    ASSERT_GT(opened, started + 226) << output;
     const int closed = TraceFrameFrom("dialog none", opened);
-    ASSERT_GT(closed, 880) << output;
-    ASSERT_LT(closed, 940) << output;
+    ASSERT_GT(closed, started + 276) << output;
+    ASSERT_LT(closed, started + 336) << output;
     for (const auto& [frame, text] : Lines("jigsaw 11 placed 0 of 6"))
         EXPECT_LT(frame, placed) << "the placed piece stays: " << text;
 
@@ -231,7 +253,7 @@ TEST_F(JigsawOptionsRun, TheSettingsClosedInTheJigsawKeepItsPlacedPieces) {
         int left, top, width, height;
     };
     const TBox board = {332, 160, 360, 240};
-    const TScreenshot opening = Shot(655), before = Shot(780), after = Shot(940);
+    const TScreenshot opening = ScriptShot(0), before = ScriptShot(1), after = ScriptShot(2);
     const int piece = ChangedPixels(opening, before, board);
     std::printf("board: the piece changes %d pixels; %d differ after the settings\n", piece,
                 ChangedPixels(before, after, board));

@@ -6,10 +6,11 @@
 // nothing in hand: the brush is taken and dipped red again, and the poppy is painted in stages: its
 // middle, then its first four petals in order, then the other four;
 // a petal of a later stage takes no press, and one painted out of order keeps its paint while the rest of
-// its stage starts over. The run takes a copy of the demo whose puzzle-room spot starts at the paints
-// scene. Every position is read from the data: the palette's description, the two pictures' descriptions
-// and the pictures' sizes.
-#include "fixtures/game_run.h"
+// its stage starts over. Each run plays to the paints scene on the demo's own data as the play-through gets
+// there (fixtures/play_to_the_game.h); the input of the flower and the poppy counts from the flower's start.
+// Every position is read from the data: the palette's description, the two pictures' descriptions and the
+// pictures' sizes.
+#include "fixtures/play_to_the_game.h"
 #include "fixtures/screenshot_file.h"
 
 #include <gtest/gtest.h>
@@ -28,11 +29,13 @@ namespace {
 namespace fs = std::filesystem;
 using TPoint = std::pair<int, int>;
 
-const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
-const TPoint kPuzzleSpot = {219, 364};
-const char* const kSpotLine =
-    "<sub><name>Puzzles</name><sub_location>31</sub_location><start_game>0</start_game>";
-const char* const kPuzzles = "Maps/Demo/Puzzles/";
+const char* const kPuzzlePictures = "Maps/Demo/Puzzles/";
+// Play and Continue from the main menu of a program started again.
+const char* const kContinue = "470 click 512 322\n490 click 387 471\n";
+// The paints scene, the flower and the poppy: the room's games after its energy chain.
+const char* const kPaints = "playing 31 24 player 0";
+const char* const kFlower = "playing 31 25 player 0";
+const char* const kPoppy = "playing 31 26 player 0";
 
 std::string ReadWhole(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -69,24 +72,57 @@ struct TPetal {
     TPoint centre;
 };
 
-class PaintedFlowerRun : public GameRunTest {
+class PaintedFlowerRun : public PlayToTheGameRunTest {
 protected:
     void SetUp() override {
-        GameRunTest::SetUp();
-        data = UseProgramCopy();
-        const fs::path maps = data / "Scripts/Game/Maps.xml";
-        std::string text = ReadWhole(maps);
-        const size_t at = text.find(kSpotLine);
-        ASSERT_NE(at, std::string::npos);
-        // The paints scene is the game after the room's energy chain.
-        std::string line = kSpotLine;
-        line.replace(line.find("<start_game>0"), 13, "<start_game>" + std::to_string(kPaintsGame));
-        text.replace(at, std::string(kSpotLine).size(), line);
-        std::ofstream(maps, std::ios::binary) << text;
-        script = kOntoTheMap;
-        Click(560, kPuzzleSpot);
+        PlayToTheGameRunTest::SetUp();
+        data = fs::path(QEL_GAME_PROGRAM).parent_path() / "Data";
         ReadPalette();
         ReadFlower();
+    }
+    // Plays to the paints scene as the play-through gets there and finds its seed packet (pz_seeds, 50 x 70
+    // at 800, 260), which ends it; the flower starts once the level end has passed. Sets `paintsStart` and
+    // `flowerStart`; the program stands at the flower's start.
+    void PlayToTheFlower() {
+        ASSERT_NO_FATAL_FAILURE(PlayToTheGame(kPuzzles, kPaintsGame, kPaints));
+        paintsStart = WaitForLine(kPaints, 0, 1000);
+        ASSERT_NE(paintsStart, -1) << output;
+        ASSERT_EQ(Look(), paintsStart) << output;
+        ASSERT_NE(Send("+" + std::to_string(kSeedsFound) + " click 825 295\n"), -1) << output;
+        flowerStart = WaitForLine(kFlower, paintsStart, 1000);
+        ASSERT_NE(flowerStart, -1) << output;
+        ASSERT_EQ(Look(), flowerStart) << output;
+    }
+    // Sends the script (its frames counted from the flower's start) and ends the run `after` frames after
+    // its last line.
+    void PlayTheScript(int after) {
+        ASSERT_NE(Send(script), -1) << output;
+        ASSERT_EQ(Finish("+" + std::to_string(after) + " end\n"), 0) << output;
+    }
+    // The program started again on the same player folder, Play and Continue pressed: once the game comes
+    // back ("playing ..."), the lines (their frames counted from then) and the run's end `after` frames
+    // after them. The frame the game came back on.
+    long Continued(const std::string& playing, const std::string& lines, int after) {
+        if (!Start(kContinue)) {
+            ADD_FAILURE() << output;
+            return -1;
+        }
+        const long back = WaitForLine(playing, 0, 1000);
+        EXPECT_NE(back, -1) << output;
+        EXPECT_EQ(Look(), back) << output;
+        EXPECT_NE(Send(lines), -1) << output;
+        EXPECT_EQ(Finish("+" + std::to_string(after) + " end\n"), 0) << output;
+        return back;
+    }
+    // The picture the n-th "shot" line of the run (from 0) saved.
+    TScreenshot ScriptShot(size_t n) {
+        const auto shots = Lines("shot ");
+        TScreenshot shot;
+        EXPECT_LT(n, shots.size()) << output;
+        if (n < shots.size()) {
+            EXPECT_TRUE(ReadScreenshot(home / "shots" / shots[n].second, &shot)) << shots[n].second;
+        }
+        return shot;
     }
     void ReadPalette() {
         const std::string palette = ReadWhole(data / "Gui/Palette/palette.xml");
@@ -106,7 +142,7 @@ protected:
         ASSERT_GT(panelSize.first, 0);
     }
     void ReadFlower() {
-        const std::string flower = ReadWhole(data / (std::string(kPuzzles) + "flower.xml"));
+        const std::string flower = ReadWhole(data / (std::string(kPuzzlePictures) + "flower.xml"));
         const TPoint origin = VectorAfter(flower, "position");
         const std::regex sprite(
             "<Sprite><States size=\"\\d+\"><action>spt_pz_([a-z_]+)</action>.*?</States>"
@@ -118,7 +154,7 @@ protected:
             if (ring > 1)
                 continue;
             const TPoint size =
-                PngSize(data / (std::string(kPuzzles) + "Pictures/" + (*it)[1].str() + ".png"));
+                PngSize(data / (std::string(kPuzzlePictures) + "Pictures/" + (*it)[1].str() + ".png"));
             petals.push_back({ring,
                               std::stoi((*it)[3]),
                               {origin.first + std::stoi((*it)[4]) + size.first / 2,
@@ -128,14 +164,14 @@ protected:
     }
     // The poppy's parts in element order: their stages and the centres of their pictures on screen.
     void ReadPoppy() {
-        const std::string poppy = ReadWhole(data / (std::string(kPuzzles) + "poppy.xml"));
+        const std::string poppy = ReadWhole(data / (std::string(kPuzzlePictures) + "poppy.xml"));
         const TPoint origin = VectorAfter(poppy, "position");
         const std::regex sprite("<Sprite><States size=\"\\d+\"><action>spt_pz_([a-z_]+)</action>.*?"
                                 "<mutex>(\\d+)</mutex>.*?<position><x>(-?\\d+)</x><y>(-?\\d+)</y>");
         for (auto it = std::sregex_iterator(poppy.begin(), poppy.end(), sprite); it != std::sregex_iterator();
              ++it) {
             const TPoint size =
-                PngSize(data / (std::string(kPuzzles) + "Pictures/" + (*it)[1].str() + ".png"));
+                PngSize(data / (std::string(kPuzzlePictures) + "Pictures/" + (*it)[1].str() + ".png"));
             poppyParts.push_back({std::stoi((*it)[2]),
                                   0,
                                   {origin.first + std::stoi((*it)[3]) + size.first / 2,
@@ -143,42 +179,18 @@ protected:
         }
         ASSERT_EQ(poppyParts.size(), 9u);
     }
-    // The copy's puzzle room ends with the flower: the poppy after it takes the screen three frames after the
-    // flower is won, before its finished looks could be pictured.
-    void EndTheRoomAtTheFlower() {
-        const fs::path location = data / "Maps/Demo/main.xml";
-        std::string text = ReadWhole(location);
-        const size_t poppy = text.find("<unique_name>puzzles_poppy</unique_name>");
-        ASSERT_NE(poppy, std::string::npos);
-        const size_t begin = text.rfind("<Game>", poppy);
-        const size_t end = text.find("</Game>", poppy);
-        ASSERT_NE(begin, std::string::npos);
-        ASSERT_NE(end, std::string::npos);
-        text.erase(begin, end + std::string("</Game>").size() - begin);
-        const std::string count = "<Games size=\"";
-        const size_t games = text.rfind(count, begin);
-        ASSERT_NE(games, std::string::npos);
-        const size_t digits = games + count.size();
-        const size_t close = text.find('"', digits);
-        const int size = std::stoi(text.substr(digits, close - digits));
-        text.replace(digits, close - digits, std::to_string(size - 1));
-        std::ofstream(location, std::ios::binary) << text;
-    }
     // The frames of the flower's script that the checks need.
     struct TFlowerFrames {
         int wrong;
         int innerDone;
         int last;
     };
-    // The flower from the paints scene on: the seed packet found, the brush taken and dipped red, the inner
-    // ring with a petal out of order, then both rings in order.
+    // The flower from its start: the brush taken and dipped red, the inner ring with a petal out of order,
+    // then both rings in order.
     TFlowerFrames PaintTheFlower() {
         TFlowerFrames frames{};
-        // The paints scene opens at 604 and gives the palette its things; the seed packet (pz_seeds, 50 x 70
-        // at 800, 260) ends it and the flower starts once the level end has passed.
-        Click(640, {825, 295});
         grab = {brushSize.first / 2, brushSize.second * 3 / 4};
-        int f = kFlowerStart + 10;
+        int f = 10;
         // The brush taken from the panel, then dipped into the red pot.
         Click(f, {brush.first + grab.first, brush.second + grab.second});
         f += 10;
@@ -204,8 +216,9 @@ protected:
         frames.last = f;
         return frames;
     }
+    // A line of the script at the frame counted from the flower's start (the read that takes the script).
     void Line(int frame, const std::string& what, TPoint at) {
-        script += std::to_string(frame) + " " + what + " " + std::to_string(at.first) + " " +
+        script += "+" + std::to_string(frame) + " " + what + " " + std::to_string(at.first) + " " +
                   std::to_string(at.second) + "\n";
     }
     void Click(int frame, TPoint at) { Line(frame, "click", at); }
@@ -223,9 +236,16 @@ protected:
     }
 
     static constexpr int kPaintsGame = 24;
-    static constexpr int kFlowerStart = 734;
+    // The frame after the paints scene's start at which its seed packet is found: the palette has its
+    // things by then.
+    static constexpr int kSeedsFound = 36;
+    // The frame after a game's return from a saved game from which it is played: the room has faded in.
+    static constexpr int kBackMove = 45;
+    // The frames a game's trace stands still before it is pictured: its looks have faded to where they stay.
+    static constexpr int kStill = 30;
     fs::path data;
     std::string script;
+    long paintsStart = -1, flowerStart = -1;
     TPoint brush, redPot, panel, brushSize, potSize, panelSize;
     // Where the brush is taken: on its handle, three quarters down.
     TPoint grab;
@@ -235,26 +255,30 @@ protected:
 };
 
 TEST_F(PaintedFlowerRun, TheBrushDippedInRedPaintsBothRingsInOrderAndWinsTheFlower) {
-    EndTheRoomAtTheFlower();
+    ASSERT_NO_FATAL_FAILURE(PlayToTheFlower());
     const TFlowerFrames frames = PaintTheFlower();
-    const int flowerStart = kFlowerStart;
-    const int wrongFrame = frames.wrong;
-    const int innerDone = frames.innerDone;
-    const int f = frames.last;
-    // The held brush is drawn at the pointer: it goes aside for the picture.
-    Line(f + 5, "move", {640, 200});
-    const int shot = f + 10;
-    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=" + std::to_string(shot) +
-                  " QEL_MAX_FRAMES=" + std::to_string(shot + 5)),
-              0)
-        << output;
+    const long wrongFrame = flowerStart + frames.wrong;
+    const long innerDone = flowerStart + frames.innerDone;
+    // The poppy takes the screen two frames after the flower's win, and the script's steps wait while the
+    // game after it loads: the flower is pictured just before its last petal, the brush held on the one
+    // before it (a shot saves the picture the next frame draws).
+    script += "+" + std::to_string(frames.last - 4) + " shot\n";
+    ASSERT_NO_FATAL_FAILURE(PlayTheScript(5));
+    const int pictured = Lines("shot ").empty() ? -1 : Lines("shot ").front().first + 1;
+    const int fifthPainted = TraceFrame("flower 25 ring 1 5 5 5 5 5 5 3 3 3 3 3 1 hint 4");
+    const int lastUnderPaint = TraceFrame("flower 25 ring 1 5 5 5 5 5 5 3 3 3 3 3 2 hint 4");
+    ASSERT_NE(fifthPainted, -1) << output;
+    ASSERT_GE(pictured, fifthPainted) << output;
+    ASSERT_LT(pictured, lastUnderPaint) << output;
+    const int solved = TraceFrame("flower 25 solved");
+    ASSERT_GT(TraceFrameFrom(kPoppy, static_cast<int>(flowerStart)), solved) << output;
 
     // The paints scene gave the palette its box, brush and paints (the brush leaves the scene, in whichever
     // frame it acts, for brush 1 of the palette).
     for (const char* given : {"inventory pz_paintbox 1", "inventory pz_red 1", "inventory pz_yellow 1",
                               "palette brushes 1 paints 1 2"})
         EXPECT_NE(output.find(given), std::string::npos) << given << "\n" << output;
-    EXPECT_EQ(TraceFrame("found pz_seeds"), 640) << output;
+    EXPECT_EQ(TraceFrame("found pz_seeds"), paintsStart + kSeedsFound) << output;
     // The flower's lines: the ring painted, then each petal's look (1 plain, 3 painted, 4 wrong, 5 done), the
     // centre left out; inner petals first.
     const std::string start = "flower 25 ring 0 1 1 1 1 1 1 1 1 1 1 1 1";
@@ -269,29 +293,41 @@ TEST_F(PaintedFlowerRun, TheBrushDippedInRedPaintsBothRingsInOrderAndWinsTheFlow
     const int ringDone = TraceFrame("flower 25 ring 1 5 5 5 5 5 5 1 1 1 1 1 1 hint 4");
     EXPECT_GE(ringDone, innerDone) << output;
     EXPECT_LE(ringDone, innerDone + 2) << output;
-    const int solved = TraceFrame("flower 25 solved");
     EXPECT_GT(solved, ringDone) << output;
     EXPECT_NE(TraceFrame("flower 25 ring 2 5 5 5 5 5 5 5 5 5 5 5 5 hint 0"), -1) << output;
 
-    // The painted flower on screen: each inner petal in its done red, each outer one in its done gold, and
-    // the palette's big panel beside it.
-    TScreenshot picture;
-    ASSERT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(shot) + ".jpg"), &picture))
-        << output;
+    // The flower on screen before its last petal: each inner petal in its ring's done red, the outer ones
+    // painted gold but the last, still plain (those under the held brush left out), and the palette's big
+    // panel beside it. (The outer ring's done look shows for the two frames before the poppy.)
+    const TScreenshot picture = ScriptShot(0);
     auto near = [&](TPoint at, int r, int g, int b) {
         int pr = 0, pg = 0, pb = 0;
         if (!picture.Pixel(at.first, at.second, &pr, &pg, &pb))
             return false;
         return std::abs(pr - r) < 40 && std::abs(pg - g) < 40 && std::abs(pb - b) < 40;
     };
+    const TPoint pointer = TuftOn(Petal(1, 4).centre);
+    const auto underTheBrush = [&](TPoint at) {
+        const int left = pointer.first - grab.first, top = pointer.second - grab.second;
+        return at.first >= left && at.first < left + brushSize.first && at.second >= top &&
+               at.second < top + brushSize.second;
+    };
     for (const TPetal& p : petals) {
         SCOPED_TRACE("petal " + std::to_string(p.ring) + "/" + std::to_string(p.sequence));
+        if (underTheBrush(p.centre))
+            continue;
         if (p.ring == 0) {
             EXPECT_TRUE(near(p.centre, 170, 20, 40));
+        } else if (p.sequence < 5) {
+            EXPECT_TRUE(near(p.centre, 240, 200, 40));
         } else {
-            EXPECT_TRUE(near(p.centre, 230, 150, 20));
+            EXPECT_TRUE(near(p.centre, 240, 240, 235));
         }
     }
+    // The brush covers the petal it painted last, not the last one nor those across the flower.
+    EXPECT_FALSE(underTheBrush(Petal(1, 5).centre));
+    EXPECT_FALSE(underTheBrush(Petal(0, 1).centre));
+    EXPECT_FALSE(underTheBrush(Petal(1, 1).centre));
     EXPECT_TRUE(
         near({panel.first + panelSize.first / 2, panel.second + panelSize.second - 20}, 170, 130, 85));
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
@@ -299,6 +335,7 @@ TEST_F(PaintedFlowerRun, TheBrushDippedInRedPaintsBothRingsInOrderAndWinsTheFlow
 
 TEST_F(PaintedFlowerRun, ThePoppyIsPaintedStageByStageWithTheRedBrush) {
     ReadPoppy();
+    ASSERT_NO_FATAL_FAILURE(PlayToTheFlower());
     const TFlowerFrames frames = PaintTheFlower();
     // The poppy opens three frames after the flower's last petal with the palette emptied: the brush lies
     // on the panel again and is taken and dipped into the red pot once more.
@@ -323,17 +360,14 @@ TEST_F(PaintedFlowerRun, ThePoppyIsPaintedStageByStageWithTheRedBrush) {
     press(0);
     press(1);
     press(3);
-    const int outOfOrder = downs.back();
+    const long outOfOrder = flowerStart + downs.back();
     for (int part : {1, 2, 4, 5, 6, 7, 8})
         press(part);
-    const int lastDown = downs.back();
-    Line(lastDown + 4, "move", {640, 200});
+    Line(downs.back() + 4, "move", {640, 200});
     // The last petal's painted look has faded in by then; the room's end comes later.
-    const int shot = lastDown + 34;
-    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=" + std::to_string(shot) +
-                  " QEL_MAX_FRAMES=" + std::to_string(shot + 5)),
-              0)
-        << output;
+    script += "+" + std::to_string(downs.back() + 34) + " shot\n";
+    const long lastDown = flowerStart + downs.back();
+    ASSERT_NO_FATAL_FAILURE(PlayTheScript(5));
     ASSERT_NE(TraceFrame("flower 25 solved"), -1) << output;
 
     // The poppy's lines: the stage, then each part's state (0 at rest, 1 under the pointer, 2 waiting or
@@ -358,7 +392,7 @@ TEST_F(PaintedFlowerRun, ThePoppyIsPaintedStageByStageWithTheRedBrush) {
         lines.push_back(line);
     }
     ASSERT_GE(lines.size(), 2u) << output;
-    EXPECT_EQ(lines.front().frame, frames.last + 3) << output;
+    EXPECT_EQ(lines.front().frame, flowerStart + frames.last + 3) << output;
     EXPECT_EQ(lines.front().states, (std::vector<int>{0, 2, 2, 2, 2, 2, 2, 2, 2})) << output;
     // Parts of later stages wait in their sketched look the whole time, the one pressed first included.
     for (const TLine& line : lines) {
@@ -388,9 +422,7 @@ TEST_F(PaintedFlowerRun, ThePoppyIsPaintedStageByStageWithTheRedBrush) {
     EXPECT_NE(TraceFrame("painting 26 stage 3 3 3 3 3 3 3 3 3 3 hint 0"), -1) << output;
 
     // The painted poppy on screen: its dark middle and its red petals.
-    TScreenshot picture;
-    ASSERT_TRUE(ReadScreenshot(home / "shots" / ("frame" + std::to_string(shot) + ".jpg"), &picture))
-        << output;
+    const TScreenshot picture = ScriptShot(0);
     for (size_t k = 0; k < poppyParts.size(); ++k) {
         SCOPED_TRACE("part " + std::to_string(k));
         int r = 0, g = 0, b = 0;
@@ -408,10 +440,10 @@ TEST_F(PaintedFlowerRun, ThePoppyIsPaintedStageByStageWithTheRedBrush) {
 // the flower back with those two petals painted and the rest plain, as the screen showed them before, and
 // with nothing in hand: a plain petal pressed then is not painted.
 TEST_F(PaintedFlowerRun, AFlowerLeftHalfPaintedComesBackWithItsPaintedPetals) {
-    // The seed packet found, the brush taken and dipped red, the inner ring's first two petals painted.
-    Click(640, {825, 295});
+    // The brush taken and dipped red, the inner ring's first two petals painted.
+    ASSERT_NO_FATAL_FAILURE(PlayToTheFlower());
     grab = {brushSize.first / 2, brushSize.second * 3 / 4};
-    int f = kFlowerStart + 10;
+    int f = 10;
     Click(f, {brush.first + grab.first, brush.second + grab.second});
     f += 10;
     Click(f, TuftOn({redPot.first + potSize.first / 2, redPot.second + potSize.second / 2}));
@@ -422,40 +454,33 @@ TEST_F(PaintedFlowerRun, AFlowerLeftHalfPaintedComesBackWithItsPaintedPetals) {
     // The held brush goes aside for the picture; then the play screen's menu button and the in-game menu's
     // button back to the main menu.
     Line(f + 5, "move", {640, 200});
-    const int leftShot = f + 30;
-    Click(leftShot + 5, {992, 680});
-    Click(leftShot + 45, {592, 404});
-    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=" + std::to_string(leftShot) +
-                  " QEL_MAX_FRAMES=" + std::to_string(leftShot + 160)),
-              0)
-        << output;
+    script += "+" + std::to_string(f + 30) + " shot\n";
+    const long leftShot = flowerStart + f + 30;
+    Click(f + 35, {992, 680});
+    Click(f + 75, {592, 404});
+    ASSERT_NO_FATAL_FAILURE(PlayTheScript(115));
     const std::string paintedRing = "ring 0 3 3 1 1 1 1 1 1 1 1 1 1";
     const int paintedFrame = TraceFrame("flower 25 " + paintedRing + " hint 4");
     ASSERT_NE(paintedFrame, -1) << output;
     ASSERT_LT(paintedFrame, leftShot) << output;
-    const int left = TraceFrame("dialog menu_dialog");
+    const int left = TraceFrameFrom("dialog menu_dialog", static_cast<int>(flowerStart));
     ASSERT_GT(left, leftShot) << output;
     ASSERT_NE(TraceFrameFrom("scene 1", left), -1) << "back at the main menu\n" << output;
-    const TScreenshot before = Shot(leftShot);
+    const TScreenshot before = ScriptShot(0);
 
     // Started again: Play and Continue from the main menu. The brush held before is back on the panel, so
     // a plain petal pressed with nothing in hand stays plain.
-    script = "470 click 512 322\n490 click 387 471\n";
-    Click(600, Petal(0, 2).centre);
-    Line(610, "move", {640, 200});
-    const int backShot = 640;
-    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=" + std::to_string(backShot) +
-                  " QEL_MAX_FRAMES=" + std::to_string(backShot + 5)),
-              0)
-        << output;
-    const int back = TraceFrame("playing 31 25 player 0");
-    ASSERT_NE(back, -1) << output;
-    ASSERT_LT(back, backShot - 40) << output;
+    script.clear();
+    Click(kBackMove, Petal(0, 2).centre);
+    Line(kBackMove + 10, "move", {640, 200});
+    script += "+" + std::to_string(kBackMove + 40) + " shot\n";
+    ASSERT_NE(Continued(kFlower, script, 5), -1);
+    ASSERT_FALSE(HasFailure());
     // The flower's first line after the restart reads as its last before it was left.
     const auto flowerLines = Lines("flower 25 ");
     ASSERT_FALSE(flowerLines.empty()) << output;
     EXPECT_EQ(flowerLines.front().second.substr(0, paintedRing.size()), paintedRing) << output;
-    const TScreenshot restored = Shot(backShot);
+    const TScreenshot restored = ScriptShot(0);
 
     // Each inner and outer petal shows as it did before the room was left: the two painted ones in their
     // painted look, the others plain, and the two looks differ clearly.
@@ -484,6 +509,7 @@ TEST_F(PaintedFlowerRun, AFlowerLeftHalfPaintedComesBackWithItsPaintedPetals) {
 // Continue brings the poppy back at its stage with the painted parts painted and the rest as they were.
 TEST_F(PaintedFlowerRun, APoppyLeftPartPaintedComesBackAtItsStage) {
     ReadPoppy();
+    ASSERT_NO_FATAL_FAILURE(PlayToTheFlower());
     const TFlowerFrames frames = PaintTheFlower();
     Click(frames.last + 12, {brush.first + grab.first, brush.second + grab.second});
     Click(frames.last + 22, TuftOn({redPot.first + potSize.first / 2, redPot.second + potSize.second / 2}));
@@ -496,36 +522,42 @@ TEST_F(PaintedFlowerRun, APoppyLeftPartPaintedComesBackAtItsStage) {
         f += 30;
     }
     Line(f, "move", {640, 200});
-    const int leftShot = f + 34;
-    Click(leftShot + 5, {992, 680});
-    Click(leftShot + 45, {592, 404});
-    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=" + std::to_string(leftShot) +
-                  " QEL_MAX_FRAMES=" + std::to_string(leftShot + 160)),
-              0)
-        << output;
+    script += "+" + std::to_string(f + 34) + " shot\n";
+    const long leftShot = flowerStart + f + 34;
+    Click(f + 39, {992, 680});
+    Click(f + 79, {592, 404});
+    ASSERT_NO_FATAL_FAILURE(PlayTheScript(115));
     const std::string painted = "stage 1 3 3 0 0 0 2 2 2 2";
     const auto before = Lines("painting 26 ");
     ASSERT_FALSE(before.empty()) << output;
     ASSERT_EQ(before.back().second.substr(0, painted.size()), painted) << output;
     ASSERT_LT(before.back().first, leftShot) << output;
-    const int left = TraceFrame("dialog menu_dialog");
+    const int left = TraceFrameFrom("dialog menu_dialog", static_cast<int>(flowerStart));
     ASSERT_GT(left, leftShot) << output;
     ASSERT_NE(TraceFrameFrom("scene 1", left), -1) << "back at the main menu\n" << output;
-    const TScreenshot was = Shot(leftShot);
+    const TScreenshot was = ScriptShot(0);
 
-    script = "470 click 512 322\n490 click 387 471\n";
-    const int backShot = 640;
-    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=" + std::to_string(backShot) +
-                  " QEL_MAX_FRAMES=" + std::to_string(backShot + 5)),
-              0)
-        << output;
-    const int back = TraceFrame("playing 31 26 player 0");
+    // Continue brings the poppy back at its stage. Its opening show of the parts to paint (each pressed for a
+    // moment in turn) plays first; once the poppy's trace has stood still a while after it, the picture is
+    // taken, the pointer (left on the main menu's Continue) aside.
+    ASSERT_TRUE(Start(kContinue)) << output;
+    const long back = WaitForLine(kPoppy, 0, 1000);
     ASSERT_NE(back, -1) << output;
-    ASSERT_LT(back, backShot - 40) << output;
+    ASSERT_NE(Send("+2 move 640 200\n+" + std::to_string(kBackMove) + " wait\n"), -1) << output;
+    for (long now = Look();; now = Probe()) {
+        ASSERT_TRUE(now >= 0 && now < back + 1000) << "the poppy does not stand still\n" << output;
+        const auto lines = Lines("painting 26 ");
+        if (!lines.empty() && lines.back().first + kStill <= now)
+            break;
+    }
+    const TScreenshot restored = ShotNow();
+    ASSERT_EQ(Finish(), 0) << output;
     const auto after = Lines("painting 26 ");
     ASSERT_FALSE(after.empty()) << output;
     EXPECT_EQ(after.front().second.substr(0, painted.size()), painted) << output;
-    const TScreenshot restored = Shot(backShot);
+    EXPECT_EQ(after.back().second.substr(0, painted.size()), painted) << "the parts as the show found them\n"
+                                                                      << output;
+    EXPECT_NE(after.size(), 1u) << "the show pressed the parts to paint\n" << output;
 
     // Each part shows as it did before the room was left; the painted middle and petal unlike the petals
     // still to paint.
@@ -541,7 +573,10 @@ TEST_F(PaintedFlowerRun, APoppyLeftPartPaintedComesBackAtItsStage) {
         << "a painted petal shows unlike one still to paint";
     for (size_t k = 0; k < poppyParts.size(); ++k) {
         SCOPED_TRACE("part " + std::to_string(k));
-        EXPECT_TRUE(close(colour(restored, poppyParts[k].centre), colour(was, poppyParts[k].centre)));
+        const std::vector<int> back = colour(restored, poppyParts[k].centre);
+        const std::vector<int> left = colour(was, poppyParts[k].centre);
+        EXPECT_TRUE(close(back, left)) << back[0] << " " << back[1] << " " << back[2] << " where " << left[0]
+                                       << " " << left[1] << " " << left[2] << " showed";
     }
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }

@@ -1,16 +1,14 @@
 // The puzzle room's later boards in the running program: after its jigsaw the room goes on with the eyes,
 // the key code lock, the height sliders, the gathered columns, the locker, the lock gate, the gear train,
 // the lift, the levers, the link points, the ring fitting and the energy chain (tools/puzzlegen). Each run
-// takes a copy of the demo whose puzzle-room spot starts at one of these boards, so that a new player plays
-// four of them from the location map without the twelve before them. Input in a guarded game's first
-// moments is ignored, the hint button keeps its unavailable look until the win of each game that shows it,
-// and each won game leads to the next.
-#include "fixtures/game_run.h"
+// plays to one of these boards on the demo's own data as the play-through gets there
+// (fixtures/play_to_the_game.h) and then plays four of them, each game's input counted from its start.
+// Input in a guarded game's first moments is ignored, the hint button keeps its unavailable look until the
+// win of each game that shows it, and each won game leads to the next.
+#include "fixtures/play_to_the_game.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -18,50 +16,25 @@
 
 namespace {
 
-const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
-const int kPuzzleSpot[2] = {219, 364};
-// The spot's game line in the location map file.
-const char* const kSpotLine =
-    "<sub><name>Puzzles</name><sub_location>31</sub_location><start_game>0</start_game>";
-
 using TPoint = std::pair<int, int>;
-namespace fs = std::filesystem;
 
-std::string ReadWhole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// One game of a run: its kind in the trace, the frame it starts on, the frame before its first input that
-// counts (earlier input falls into its start guard), the board text of its win and whether it shows the
-// hint button's unavailable look until then.
+// One game of a run: its kind in the trace, the frame after its start before which input falls into its
+// start guard (0 for none), the board text of its win and whether it shows the hint button's unavailable
+// look until then.
 struct TPlayed {
     std::string kind;
-    int start;
     int firstMove;
     std::string won;
     bool hint;
 };
 
-class PuzzleRoomBoardsRun : public GameRunTest {
+class PuzzleRoomBoardsRun : public PlayToTheGameRunTest {
 protected:
-    // Makes the copy's puzzle-room spot start at game n of the room.
-    void StartRoomAt(int n) {
-        const fs::path data = UseProgramCopy();
-        const fs::path maps = data / "Scripts/Game/Maps.xml";
-        std::string text = ReadWhole(maps);
-        const size_t at = text.find(kSpotLine);
-        ASSERT_NE(at, std::string::npos);
-        const std::string replaced = std::string(kSpotLine).replace(
-            std::string(kSpotLine).find("<start_game>0"), 13, "<start_game>" + std::to_string(n));
-        text.replace(at, std::string(kSpotLine).size(), replaced);
-        std::ofstream(maps, std::ios::binary) << text;
-        script = kOntoTheMap;
-        Click(560, {kPuzzleSpot[0], kPuzzleSpot[1]});
-    }
+    // The input of the next game of the run begins: its lines' frames count from its start.
+    void NextGame() { inputs.emplace_back(); }
     void Line(int frame, const std::string& what, TPoint at) {
-        script += std::to_string(frame) + " " + what + " " + std::to_string(at.first) + " " +
-                  std::to_string(at.second) + "\n";
+        inputs.back() += "+" + std::to_string(frame) + " " + what + " " + std::to_string(at.first) + " " +
+                         std::to_string(at.second) + "\n";
     }
     void Click(int frame, TPoint at) { Line(frame, "click", at); }
     // Presses on the first point, moves through the others `step` frames apart and lets go on the last;
@@ -75,6 +48,25 @@ protected:
         frame += step;
         Line(frame, "up", path.back());
         return frame;
+    }
+    // Plays to game `first` of the room as the play-through gets there, then the games' input in turn, each
+    // game's sent as it starts ("playing 31 <n>"), and ends the run `after` frames after the last game's
+    // input. The frames the games started on go into `starts`.
+    void PlayGames(int first, int after) {
+        const auto playing = [](size_t n) { return "playing 31 " + std::to_string(n) + " player 0"; };
+        ASSERT_NO_FATAL_FAILURE(PlayToTheGame(kPuzzles, first, playing(static_cast<size_t>(first))));
+        long since = 0;
+        for (size_t i = 0; i < inputs.size(); ++i) {
+            const long start = WaitForLine(playing(static_cast<size_t>(first) + i), since, 3000);
+            ASSERT_NE(start, -1) << output;
+            ASSERT_EQ(Look(), start) << "game " << first + static_cast<int>(i)
+                                     << " started while the input of the one before was played\n"
+                                     << output;
+            starts.push_back(static_cast<int>(start));
+            ASSERT_NE(Send(inputs[i]), -1) << output;
+            since = start + 1;
+        }
+        ASSERT_EQ(Finish("+" + std::to_string(after) + " end\n"), 0) << output;
     }
     // The points from a to b in n equal steps (a left out).
     static std::vector<TPoint> Steps(TPoint a, TPoint b, int n) {
@@ -111,20 +103,22 @@ protected:
             EXPECT_GE(lines.size(), 3u) << g.kind << "\n" << output;
             if (lines.size() < 3)
                 continue;
-            EXPECT_EQ(lines.front().second, g.start) << g.kind << "\n" << output;
+            const int start = i < starts.size() ? starts[i] : -1;
+            EXPECT_EQ(lines.front().second, start) << g.kind << "\n" << output;
+            const int firstMove = g.firstMove == 0 ? 0 : start + g.firstMove;
             const int solved = TraceFrame(g.kind + " " + std::to_string(n) + " solved");
             EXPECT_NE(solved, -1) << g.kind << "\n" << output;
             EXPECT_GT(solved, previous) << g.kind << ": each game is won after the one before";
             previous = solved;
-            const std::string start = lines.front().first.substr(0, lines.front().first.rfind(" hint "));
+            const std::string opened = lines.front().first.substr(0, lines.front().first.rfind(" hint "));
             for (const auto& [text, frame] : lines) {
                 if (text == "solved")
                     continue;
                 const std::string board = text.substr(0, text.rfind(" hint "));
                 boards.back().push_back(board);
-                if (frame < g.firstMove) {
-                    EXPECT_EQ(board, start) << g.kind << ": input before " << g.firstMove << " is ignored\n"
-                                            << output;
+                if (frame < firstMove) {
+                    EXPECT_EQ(board, opened) << g.kind << ": input before " << firstMove << " is ignored\n"
+                                             << output;
                 }
                 if (g.hint && frame > lines.front().second && frame < solved) {
                     EXPECT_EQ(text.substr(text.rfind(" hint ")), " hint 4") << g.kind << " at " << frame;
@@ -161,45 +155,44 @@ protected:
         return text;
     }
 
-    std::string script;
+    // Each game's input, and the frames the games started on.
+    std::vector<std::string> inputs;
+    std::vector<int> starts;
 };
 
-TEST_F(PuzzleRoomBoardsRun, EyesKeysHeightsAndColumnsAreWonFromTheMap) {
-    StartRoomAt(12);
-    const int starts[4] = {604, 698, 821, 895};
+TEST_F(PuzzleRoomBoardsRun, EyesKeysHeightsAndColumnsAreWonInTheirTurn) {
     // The eyes (board at 352, 344): three eyes 120 apart. Eye 1 opens eye 2 with it, eye 0 closes eye 1:
     // opened 1, 0, then 1 again, every eye is open. A click in the first 0.3 s is ignored.
     auto eye = [](int i) { return TPoint{392 + 120 * i, 384}; };
-    int s = starts[0];
-    Click(s + 2, eye(1));
+    NextGame();
+    Click(2, eye(1));
     for (int k = 0; k < 3; ++k)
-        Click(s + 25 + 25 * k, eye(k == 1 ? 0 : 1));
+        Click(25 + 25 * k, eye(k == 1 ? 0 : 1));
     // The key code lock (372, 300): keys 1 to 3, 100 apart; the code is 2 3 1. Three presses of key 1 use
     // the slots up: the error shows for a second and the lock starts over.
     auto key = [](int k) { return TPoint{412 + 100 * (k - 1), 340}; };
-    s = starts[1];
+    NextGame();
     for (int k = 0; k < 3; ++k)
-        Click(s + 4 + 10 * k, key(1));
+        Click(4 + 10 * k, key(1));
     for (int k = 0; k < 3; ++k)
-        Click(s + 100 + 10 * k, key(k == 0 ? 2 : k == 1 ? 3 : 1));
+        Click(100 + 10 * k, key(k == 0 ? 2 : k == 1 ? 3 : 1));
     // The heights (412, 184): two sliders 150 apart from y 300, wanted at 200 and 160. A drag in the first
     // 0.3 s moves nothing.
-    s = starts[2];
-    Drag(s + 2, Steps({442, 504}, {442, 404}, 2), 2);
-    int f = Drag(s + 25, Steps({442, 504}, {442, 404}, 5));
+    NextGame();
+    Drag(2, Steps({442, 504}, {442, 404}, 2), 2);
+    int f = Drag(25, Steps({442, 504}, {442, 404}, 5));
     Drag(f + 5, Steps({592, 504}, {592, 364}, 7));
     // The columns (262, 284): the bottom row's two tokens swap; a click in the first 0.3 s is ignored.
-    s = starts[3];
-    Click(s + 2, {502, 424});
-    Click(s + 25, {502, 424});
-    Click(s + 35, {402, 424});
+    NextGame();
+    Click(2, {502, 424});
+    Click(25, {502, 424});
+    Click(35, {402, 424});
 
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(starts[3] + 90)), 0) << output;
-    const auto boards =
-        ExpectPlayed(12, {{"eyes", starts[0], starts[0] + 24, "2 2 2", true},
-                          {"keys", starts[1], 0, "entered 2 3 1", false},
-                          {"heights", starts[2], starts[2] + 24, "200:3 160:3", true},
-                          {"gather", starts[3], starts[3] + 24, "100,0 200,0 200,100 100,100", true}});
+    ASSERT_NO_FATAL_FAILURE(PlayGames(12, 55));
+    const auto boards = ExpectPlayed(12, {{"eyes", 24, "2 2 2", true},
+                                          {"keys", 0, "entered 2 3 1", false},
+                                          {"heights", 24, "200:3 160:3", true},
+                                          {"gather", 24, "100,0 200,0 200,100 100,100", true}});
     ASSERT_EQ(boards.size(), 4u);
     EXPECT_TRUE(InOrder(boards[0], {"0 0 0", "0 2 2", "2 1 2", "2 2 2"})) << Joined(boards[0]);
     EXPECT_TRUE(InOrder(boards[1], {"entered 1", "entered 1 1", "entered 1 1 1 wrong", "entered", "entered 2",
@@ -209,40 +202,38 @@ TEST_F(PuzzleRoomBoardsRun, EyesKeysHeightsAndColumnsAreWonFromTheMap) {
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
-TEST_F(PuzzleRoomBoardsRun, LockerGateGearsAndLiftAreWonFromTheMap) {
-    StartRoomAt(16);
-    const int starts[4] = {604, 643, 662, 725};
+TEST_F(PuzzleRoomBoardsRun, LockerGateGearsAndLiftAreWonInTheirTurn) {
     // The locker (362, 300): three bolts 100 apart and the button that pushes them all out again; the outer
     // two bolts are to be drawn back. The middle one drawn first is undone by the button.
     auto bolt = [](int i) { return TPoint{392 + 100 * i, 360}; };
-    int s = starts[0];
-    Click(s + 4, bolt(1));
-    Click(s + 14, {722, 360});
-    Click(s + 24, bolt(0));
-    Click(s + 34, bolt(2));
+    NextGame();
+    Click(4, bolt(1));
+    Click(14, {722, 360});
+    Click(24, bolt(0));
+    Click(34, bolt(2));
     // The lock gate (352, 324): two wheels, each turned an eighth by a press.
-    s = starts[1];
-    Click(s + 4, {412, 384});
-    Click(s + 14, {612, 384});
+    NextGame();
+    Click(4, {412, 384});
+    Click(14, {612, 384});
     // The gears (312, 184): three gears carried from below onto the three spots of the row.
-    s = starts[2];
-    int f = s + 4;
+    NextGame();
+    int f = 4;
     for (int i = 0; i < 3; ++i)
         f = Drag(f, Steps({412 + 120 * i, 464}, {412 + 80 * i, 284}, 4)) + 6;
     // The lift (392, 204): the handle at the track's foot is pulled up 13 at a time, past y 60 (the game
     // holds the pointer on the handle, so each move starts from there).
-    s = starts[3];
-    Line(s + 4, "move", {512, 494});
-    Line(s + 6, "down", {512, 494});
+    NextGame();
+    Line(4, "move", {512, 494});
+    Line(6, "down", {512, 494});
     for (int k = 1; k <= 18; ++k)
-        Line(s + 6 + 2 * k, "move", {512, 494 - 13 * k});
-    Line(s + 46, "up", {512, 494 - 13 * 18});
+        Line(6 + 2 * k, "move", {512, 494 - 13 * k});
+    Line(46, "up", {512, 494 - 13 * 18});
 
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(starts[3] + 60)), 0) << output;
-    const auto boards = ExpectPlayed(16, {{"locker", starts[0], 0, "0 1 0", false},
-                                          {"lockgate", starts[1], 0, "45 45", false},
-                                          {"gears", starts[2], 0, "0 1 2", false},
-                                          {"lift", starts[3], 0, "handle 120,56 car 120,56 up", false}});
+    ASSERT_NO_FATAL_FAILURE(PlayGames(16, 20));
+    const auto boards = ExpectPlayed(16, {{"locker", 0, "0 1 0", false},
+                                          {"lockgate", 0, "45 45", false},
+                                          {"gears", 0, "0 1 2", false},
+                                          {"lift", 0, "handle 120,56 car 120,56 up", false}});
     ASSERT_EQ(boards.size(), 4u);
     EXPECT_TRUE(InOrder(boards[0], {"1 1 1", "1 0 1", "1 1 1", "0 1 1", "0 1 0"})) << Joined(boards[0]);
     EXPECT_TRUE(InOrder(boards[1], {"0 0", "45 0", "45 45"})) << Joined(boards[1]);
@@ -252,42 +243,39 @@ TEST_F(PuzzleRoomBoardsRun, LockerGateGearsAndLiftAreWonFromTheMap) {
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
-TEST_F(PuzzleRoomBoardsRun, LeversLinksRingsAndEnergyAreWonFromTheMap) {
-    StartRoomAt(20);
-    const int starts[4] = {604, 671, 778, 843};
+TEST_F(PuzzleRoomBoardsRun, LeversLinksRingsAndEnergyAreWonInTheirTurn) {
     // The levers (282, 334): lever 1 steps the first two lamps to their last light, lever 2 the third lamp
     // twice. A press in the first 0.7 s is ignored.
     auto lever = [](int i) { return TPoint{302 + 80 * i, 384}; };
-    int s = starts[0];
-    Click(s + 2, lever(0));
-    Click(s + 45, lever(0));
-    Click(s + 55, lever(1));
-    Click(s + 65, lever(1));
+    NextGame();
+    Click(2, lever(0));
+    Click(45, lever(0));
+    Click(55, lever(1));
+    Click(65, lever(1));
     // The links (392, 284): two chains of three points 120 apart, the second 150 below; the first point of
     // each chain is joined from the start. A point out of order leaves a spark.
     auto point = [](int chain, int k) { return TPoint{392 + 120 * k, 284 + 150 * chain}; };
-    s = starts[1];
-    Click(s + 2, point(0, 1));
-    Click(s + 20, point(0, 2));
-    Click(s + 80, point(0, 1));
-    Click(s + 86, point(0, 2));
-    Click(s + 92, point(1, 1));
-    Click(s + 98, point(1, 2));
+    NextGame();
+    Click(2, point(0, 1));
+    Click(20, point(0, 2));
+    Click(80, point(0, 1));
+    Click(86, point(0, 2));
+    Click(92, point(1, 1));
+    Click(98, point(1, 2));
     // The rings (312, 234): the ring of three points dragged by its centre onto the three shapes. A drag
     // in the first 0.7 s moves nothing.
-    s = starts[2];
-    Drag(s + 2, Steps({412, 534}, {512, 434}, 2), 2);
-    Drag(s + 45, Steps({412, 534}, {612, 384}, 5));
+    NextGame();
+    Drag(2, Steps({412, 534}, {512, 434}, 2), 2);
+    Drag(45, Steps({412, 534}, {612, 384}, 5));
     // The energy chain (392, 354): the piece turned to its long picture reaches the target.
-    s = starts[3];
-    Click(s + 4, {482, 384});
+    NextGame();
+    Click(4, {482, 384});
 
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(starts[3] + 40)), 0) << output;
-    const auto boards =
-        ExpectPlayed(20, {{"levers", starts[0], starts[0] + 44, "2 2 3", true},
-                          {"links", starts[1], starts[1] + 19, "lines 3 3 sparks 0", true},
-                          {"rings", starts[2], starts[2] + 44, "covered 3 of 3 centre 300,150", true},
-                          {"energy", starts[3], 0, "1 lit 2", false}});
+    ASSERT_NO_FATAL_FAILURE(PlayGames(20, 40));
+    const auto boards = ExpectPlayed(20, {{"levers", 44, "2 2 3", true},
+                                          {"links", 19, "lines 3 3 sparks 0", true},
+                                          {"rings", 44, "covered 3 of 3 centre 300,150", true},
+                                          {"energy", 0, "1 lit 2", false}});
     ASSERT_EQ(boards.size(), 4u);
     EXPECT_TRUE(InOrder(boards[0], {"1 1 1", "2 2 1", "2 2 2", "2 2 3"})) << Joined(boards[0]);
     EXPECT_TRUE(

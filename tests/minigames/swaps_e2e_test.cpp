@@ -5,10 +5,11 @@
 // and the gems are picked in pairs, the pairs exchanged as neighbours, the rings turned by dragging around
 // their middle, the tool dragged around the pillar over the crumb into the goal. The boiler asks for a
 // random ingredient each time: three ingredients are carried into it and every drop is checked against
-// its rule. Then the boiler alone is won: a run is repeated frame for frame, so the ingredients it asks
-// for are learnt from one run and carried in the next.
+// its rule. Then the boiler is won on its own: played to as the play-through gets there on the demo's own
+// data (fixtures/play_to_the_game.h), it is first given an ingredient it did not ask for, then each one it
+// asks for, read from what it shows as it asks.
 #include "fixtures/fifteen_solver.h"
-#include "fixtures/game_run.h"
+#include "fixtures/play_to_the_game.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,6 @@
 
 namespace {
 
-const char* const kOntoTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
 const char* const kContinue = "470 click 512 322\n490 click 387 471\n";
 // The room's spot: 64 across at (917, 332).
 const int kSpot[2] = {949, 364};
@@ -257,92 +257,96 @@ struct TBoilerDrop {
     int next = -1;
 };
 
-TEST_F(SwapsRun, TheBoilerIsWonWithTheIngredientsItAsksFor) {
-    // A copy of the demo whose swaps spot opens the boiler, the room's last game.
+class BoilerRun : public PlayToTheGameRunTest {};
+
+// A carry into the boiler sent to a running program: the ingredient clicked 2 frames after the read that
+// takes it, the pot 10 frames later, and 30 frames for the drop.
+std::string CarryNow(int ingredient) {
+    return "+2 click " + std::to_string(kHerbX) + " " + std::to_string(HerbY(ingredient)) + "\n+12 click " +
+           std::to_string(kPot[0]) + " " + std::to_string(kPot[1]) + "\n+42 wait\n";
+}
+
+TEST_F(BoilerRun, TheBoilerIsWonWithTheIngredientsItAsksFor) {
     namespace fs = std::filesystem;
-    const fs::path data = UseProgramCopy();
-    const fs::path maps = data / "Scripts/Game/Maps.xml";
-    std::ifstream in(maps, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    const std::string spot = "<sub_location>43</sub_location><start_game>0</start_game>";
-    const size_t at = text.find(spot);
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at, spot.size(), "<sub_location>43</sub_location><start_game>7</start_game>");
-    std::ofstream(maps, std::ios::binary) << text;
-    std::ifstream boiler(data / "Maps/Demo/Swaps/boiler.xml", std::ios::binary);
+    std::ifstream boiler(fs::path(QEL_GAME_PROGRAM).parent_path() / "Data/Maps/Demo/Swaps/boiler.xml",
+                         std::ios::binary);
     const std::string description((std::istreambuf_iterator<char>(boiler)), std::istreambuf_iterator<char>());
     std::smatch m;
     ASSERT_TRUE(std::regex_search(description, m, std::regex("<max_count>(\\d+)</max_count>")));
     const size_t needed = std::stoul(m[1]);
     ASSERT_GT(needed, 0u);
 
-    // What the boiler asks for at each drop, learnt run by run. Every run plays the same frames, so up to
-    // its first wrong drop it asks for what the run before asked; the request drawn at a drop does not
-    // depend on whether the drop was right (either way one number is drawn there), so a run also tells the
-    // request after its first wrong drop. The carries are 40 frames apart.
-    std::vector<int> asked;
-    int solved = -1;
-    for (size_t run = 0; run < needed && solved == -1; ++run) {
-        SCOPED_TRACE("run " + std::to_string(run));
-        // Each run starts as the first did: a new player, no saved game.
-        fs::remove_all(home / "data");
-        fs::create_directories(home / "data");
-        std::string script = std::string(kOntoTheMap) + Line(560, "click", kSpot[0], kSpot[1]);
-        std::vector<int> carried;
-        int frame = 640;
-        for (size_t k = 0; k < needed; ++k) {
-            carried.push_back(k < asked.size() ? asked[k] : 0);
-            script += Carry(frame, carried.back());
-            frame += 40;
+    // The room's last game, reached as the play-through gets there.
+    const std::string playing = "playing 43 7 player 0";
+    ASSERT_NO_FATAL_FAILURE(PlayToTheGame(kSwaps, 7, playing));
+    const long started = WaitForLine(playing, 0, 1000);
+    ASSERT_NE(started, -1) << output;
+    // Each time the boiler waits with nothing carried ("carry 0"), the next ingredient is carried into it:
+    // first one it did not ask for, then the one it asks for, until it is solved. A carry made while the
+    // boiler still ignores input (its first moments, the level end before it closing) drops nothing and is
+    // made again.
+    std::vector<int> carried;
+    for (long after = started; SolvedFrame("boiler 7", started) == -1;) {
+        ASSERT_LE(carried.size(), needed) << "the boiler is not won\n" << output;
+        int asked = -1, count = -1, state = -1;
+        for (long now = Probe(); state != 0; now = Probe()) {
+            ASSERT_TRUE(now >= 0 && now < after + 1500) << "the boiler asks nothing\n" << output;
+            const std::string line = LastLineBeforeRead("boiler 7 asks ", started);
+            if (now < after ||
+                std::sscanf(line.c_str(), "boiler 7 asks %d count %d carry %d", &asked, &count, &state) != 3)
+                state = -1;
         }
-        ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=" + std::to_string(frame + 20)), 0) << output;
-        std::vector<TBoilerDrop> drops;
-        for (const std::string& line : Lines("boiler 7 asks ")) {
-            int request = -1, count = -1, carry = -1;
-            if (std::sscanf(line.c_str(), "boiler 7 asks %d count %d carry %d", &request, &count, &carry) !=
-                3)
-                continue;
-            if (carry == 2) {
-                drops.push_back({request, -1, -1});
-            } else if (carry == 0 && !drops.empty() && drops.back().count == -1) {
-                drops.back().count = count;
-                drops.back().next = request;
-            }
-        }
-        ASSERT_EQ(drops.size(), needed) << output;
-        // A wrong last drop also taught the request after it, which no drop of this run asks.
-        for (size_t i = 0; i < asked.size() && i < drops.size(); ++i)
-            EXPECT_EQ(drops[i].asked, asked[i]) << "drop " << i << " asks what the run before asked\n"
-                                                << output;
-        std::vector<int> learnt;
-        int count = 0;
-        for (size_t i = 0; i < drops.size(); ++i) {
-            learnt.push_back(drops[i].asked);
-            const bool right = carried[i] == drops[i].asked;
-            count = right ? count + 1 : 0;
-            EXPECT_EQ(drops[i].count, count) << "drop " << i << "\n" << output;
-            if (!right) {
-                learnt.push_back(drops[i].next);
-                break;
-            }
-        }
-        solved = TraceFrame("boiler 7 solved");
-        EXPECT_EQ(solved != -1, count >= static_cast<int>(needed)) << output;
-        if (solved == -1) {
-            ASSERT_GT(learnt.size(), asked.size()) << output;
-            asked = learnt;
+        const int carry = carried.empty() ? (asked == 0 ? 1 : 0) : asked;
+        const long taken = Send(CarryNow(carry));
+        ASSERT_NE(taken, -1) << output;
+        ASSERT_NE(Look(), -1) << output;
+        bool dropped = false;
+        for (const auto& [frame, line] : Lines("boiler 7 asks "))
+            dropped = dropped || (frame > taken && line.find(" carry 2 ") != std::string::npos);
+        if (dropped)
+            carried.push_back(carry);
+        after = taken + 40;
+    }
+    ASSERT_EQ(Finish("+20 end\n"), 0) << output;
+    const int solved = TraceFrame("boiler 7 solved");
+    ASSERT_NE(solved, -1) << output;
+
+    // Every drop as the trace tells it: the asked ingredient counts one more, another starts the count
+    // again, and the boiler is solved with the drop that makes the count its `max_count`.
+    std::vector<TBoilerDrop> drops;
+    for (const auto& [frame, line] : Lines("boiler 7 asks ")) {
+        int request = -1, count = -1, carry = -1;
+        if (std::sscanf(line.c_str(), "%d count %d carry %d", &request, &count, &carry) != 3)
+            continue;
+        if (carry == 2) {
+            drops.push_back({request, -1, -1});
+        } else if (carry == 0 && !drops.empty() && drops.back().count == -1) {
+            drops.back().count = count;
+            drops.back().next = request;
         }
     }
-    ASSERT_NE(solved, -1) << output;
-    // The hint button follows the solved flag: unavailable while the boiler waits for its ingredients.
+    ASSERT_EQ(drops.size(), carried.size()) << output;
+    ASSERT_EQ(carried.size(), needed + 1) << output;
+    EXPECT_NE(carried.front(), drops.front().asked) << "the first drop is one not asked for";
+    int count = 0;
+    for (size_t i = 0; i < drops.size(); ++i) {
+        count = carried[i] == drops[i].asked ? count + 1 : 0;
+        EXPECT_EQ(drops[i].count, count) << "drop " << i << "\n" << output;
+        if (i + 1 < drops.size()) {
+            EXPECT_EQ(drops[i + 1].asked, drops[i].next) << "drop " << i + 1 << " falls on what was asked";
+        }
+    }
+    EXPECT_EQ(count, static_cast<int>(needed)) << output;
+    // The hint button follows the solved flag: unavailable while the boiler waits for its ingredients (from
+    // its first update on: its first line, printed in the frame the table before it ended, still shows the
+    // table's).
     std::istringstream lines(output);
     int hints = 0;
     for (std::string line; std::getline(lines, line);) {
         int hint = -1, frame = -1;
         const size_t from = line.find(" hint ");
         if (line.rfind("boiler 7 asks ", 0) != 0 || from == std::string::npos ||
-            std::sscanf(line.c_str() + from, " hint %d (frame %d)", &hint, &frame) != 2)
+            std::sscanf(line.c_str() + from, " hint %d (frame %d)", &hint, &frame) != 2 || frame <= started)
             continue;
         EXPECT_EQ(hint, frame < solved ? 4 : 0) << line;
         ++hints;
