@@ -288,6 +288,7 @@ TEST_F(BoilerRun, TheBoilerIsWonWithTheIngredientsItAsksFor) {
     std::vector<int> carried;
     for (long after = started; SolvedFrame("boiler 7", started) == -1;) {
         ASSERT_LE(carried.size(), needed) << "the boiler is not won\n" << output;
+        ASSERT_LT(after, started + 3000) << "the boiler takes no carry\n" << output;
         int asked = -1, count = -1, state = -1;
         for (long now = Probe(); state != 0; now = Probe()) {
             ASSERT_TRUE(now >= 0 && now < after + 1500) << "the boiler asks nothing\n" << output;
