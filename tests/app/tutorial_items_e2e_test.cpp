@@ -4,9 +4,8 @@
 // it having none). Half a second into the attic the balloon asks for the key; the strongbox opens its window,
 // whose own tutorial asks for its dials, and once the window is closed the attic's balloon asks for the key
 // again. The key taken into the inventory, the balloon asks for the crucible; the crucible handed over by its
-// pot, the balloon asks for it to be carried; carried from its button, the balloon has gone. A second run
-// takes a bomb from the toolbar's strip in a match-3 level, on a copy whose cards have one for the bomb: the
-// card comes up.
+// pot, the balloon asks for it to be carried; carried from its button, the balloon has gone. A second run,
+// on the demo's own data, takes a bomb from the toolbar's strip in a match-3 level: the bomb's card comes up.
 #include "fixtures/followed_run.h"
 #include "fixtures/game_run.h"
 #include "fixtures/match3_board.h"
@@ -16,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -186,50 +184,27 @@ TEST_F(TutorialItemsRun, TheBalloonWaitsForTheKeyInTheInventoryTheCrucibleHanded
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
-// The card of an inventory object, through the running program on a copy of the demo whose cards name the
-// bomb (the runs of the demo's levels with tools rely on no card coming up). In the second match-3 game's
-// level of bombs (tools/match3gen), a bomb lies under every cell: a swap read from the board takes a run
-// and its bombs go into the toolbar's strip; the first bomb taken from there brings up its card.
+// The card of an inventory object, through the running program on the demo's own data: the play screen's
+// second card, beside the board's right edge, names the bomb. In the second match-3 game's level of bombs
+// (tools/match3gen), a bomb lies under every cell: a swap read from the board takes a run and its bombs go
+// into the toolbar's strip; the first bomb taken from there brings up its card, and its OK puts it away.
 const char* const kToTheBombs = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
                                 "560 click 219 708\n830 click 600 146\n";
 const int kBoardRests = 840;
 // The toolbar's Panel button and the middle of the first place of its strip once it is up.
 const int kPanel[2] = {932, 740};
 const int kFirstTool[2] = {244, 708};
-// The card's caption and its text (the card, 300 x 160 at 330, 16).
-const TTextBox kCardCaption(340, 22, 280, 30);
-const TTextBox kCardText(340, 52, 280, 30);
+// The card (300 x 160 at 724, 16): its caption, its text and its OK button.
+const TTextBox kCardCaption(734, 22, 280, 30);
+const TTextBox kCardText(734, 52, 280, 48);
+const int kCardOk[2] = {994, 146};
 
 std::string Later(int frames, const char* verb, int x, int y) {
     return "+" + std::to_string(frames) + " " + verb + " " + std::to_string(x) + " " + std::to_string(y) +
            "\n";
 }
 
-class ToolCardRun : public Match3FollowedRunTest {
-protected:
-    void SetUp() override {
-        FollowedRunTest::SetUp();
-        const fs::path data = UseProgramCopy();
-        // The play screen's card of inventory objects: the demo's play screen has the card of game types
-        // only; the copy gives it a second card of the same look.
-        InsertAfter(data / "Gui" / "Hiding" / "main.xml", "<name>tutorial_splash</name>", "<ctrl>",
-                    "<ctrl><name>tutorial_hint_splash</name><class_name>CTutorialDialog</class_name>"
-                    "<type>Dialog</type><pos x=\"330\" y=\"16\"/><width>300</width><height>160</height>"
-                    "<visible>0</visible><ok_id>1</ok_id><modeless>1</modeless>"
-                    "<ext_path>Data/Gui/Hiding/tutorial_splash.xml</ext_path></ctrl>\n        ");
-        const fs::path cards = data / "Scripts" / "Game" / "tutorial.xml";
-        InsertAfter(cards, "<Array", "</Array>",
-                    "<tutorial><inventory_obj>bomb</inventory_obj><text_caption>The bomb</text_caption>"
-                    "<text_description>Drop it on the board.</text_description></tutorial>\n");
-        std::string text = ReadTextFile(cards);
-        const std::string mark = "<Array size=\"";
-        const size_t at = text.find(mark);
-        ASSERT_NE(at, std::string::npos);
-        const size_t from = at + mark.size(), end = text.find('"', from);
-        text.replace(from, end - from, std::to_string(std::atoi(text.c_str() + from) + 1));
-        std::ofstream(cards, std::ios::binary) << text;
-    }
-};
+class ToolCardRun : public Match3FollowedRunTest {};
 
 TEST_F(ToolCardRun, TheFirstBombTakenFromTheStripBringsUpItsCard) {
     ASSERT_TRUE(Start(kToTheBombs, "QEL_MAX_FRAMES=20000")) << output;
@@ -254,6 +229,12 @@ TEST_F(ToolCardRun, TheFirstBombTakenFromTheStripBringsUpItsCard) {
     const TScreenshot taken = ShotNow();
     EXPECT_TRUE(ShowsText(taken, kCardCaption, {"The bomb"}));
     EXPECT_TRUE(ShowsText(taken, kCardText, {"Drop it on the board"}));
+    // Its OK puts the card away.
+    sent = Send(Later(2, "click", kCardOk[0], kCardOk[1]) + "+30 wait\n");
+    ASSERT_NE(sent, -1) << output;
+    const TScreenshot closed = ShotNow();
+    EXPECT_FALSE(ShowsText(closed, kCardCaption, {"The bomb"}));
+    EXPECT_FALSE(ShowsText(closed, kCardText, {"Drop it on the board"}));
     EXPECT_EQ(Finish(), 0) << output;
 }
 

@@ -219,6 +219,9 @@ def write_balloon():
 # the match-3 board's classic play (1000 + the board's own type 0, apart from the games' numbers).
 TUTORIAL_CARDS = [(0, "Hidden things", "Click each thing the list names.", "tutorial_list_arrow"),
                   (1000, "Match three", "Swap two neighbouring chips to make a line of three alike.", "")]
+# The cards of inventory objects, each shown the first time a player takes the object from a match-3
+# game's strip (the play screen's second card, beside the board's right edge): the bomb.
+INVENTORY_CARDS = [("bomb", "The bomb", "Drop it on the board to blow up the chips around it.")]
 
 
 def write_tutorial():
@@ -229,8 +232,15 @@ def write_tutorial():
                     "            <text_description>{}</text_description>\n".format(number, caption, text) +
                     ("            <anim_name>{}</anim_name>\n".format(anim) if anim else "") +
                     "        </tutorial>\n" for number, caption, text, anim in TUTORIAL_CARDS)
+    cards += "".join("        <tutorial>\n"
+                     "            <inventory_obj>{}</inventory_obj>\n"
+                     "            <text_caption>{}</text_caption>\n"
+                     "            <text_description>{}</text_description>\n"
+                     "        </tutorial>\n".format(name, caption, text)
+                     for name, caption, text in INVENTORY_CARDS)
+    count = len(TUTORIAL_CARDS) + len(INVENTORY_CARDS)
     with open(path, "w") as f:
-        f.write(HEAD + "<Tutorial_Desc>\n    <Array size=\"{}\">\n".format(len(TUTORIAL_CARDS)) + cards +
+        f.write(HEAD + "<Tutorial_Desc>\n    <Array size=\"{}\">\n".format(count) + cards +
                 "    </Array>\n</Tutorial_Desc>\n")
 
 
