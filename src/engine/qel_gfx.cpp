@@ -414,6 +414,30 @@ void Qel_Impl::Gfx_DrawTriple(const qelTriple* triple) {
 
 void Qel_Impl::Gfx_DrawQuad(const qelQuad* quad) {
     GfxArea& g = *gfx;
+    // Nearly every quad continues the open batch: that way makes no call, so it saves no registers and
+    // sets up no frame; a quad that starts a batch (or is refused) goes the long way.
+    if (!quad || !g.vertArray || g.primType != QELPRIM_QUADS ||
+        g.primCount >= GfxArea::kMaxVertices / QELPRIM_QUADS || g.curTexture != quad->tex ||
+        g.curBlend != quad->blend) [[unlikely]] {
+        Gfx_StartQuadBatch(quad);
+        return;
+    }
+    AppendQuad(g, quad);
+}
+
+void Qel_Impl::AppendQuad(GfxArea& g, const qelQuad* quad) {
+    // The quad's texture is stamped as used this frame, as StampLastUse does, in place: this runs for
+    // every quad drawn.
+    const HTEXTURE tex = quad->tex;
+    if (tex && tex == textures->lastBound)
+        tex->lastUse = loopCounter;
+    const int count = g.primCount;
+    std::memcpy(&g.vertArray[count * QELPRIM_QUADS], quad->v, sizeof quad->v);
+    g.primCount = count + 1;
+}
+
+void Qel_Impl::Gfx_StartQuadBatch(const qelQuad* quad) {
+    GfxArea& g = *gfx;
     if (!g.vertArray || !quad)
         return;
     const HTEXTURE tex = quad->tex;
@@ -428,13 +452,7 @@ void Qel_Impl::Gfx_DrawQuad(const qelQuad* quad) {
             g.curTexture = tex;
         }
     }
-    // The quad's texture is stamped as used this frame, as StampLastUse does, in place: this runs for
-    // every quad drawn.
-    if (tex && tex == textures->lastBound)
-        tex->lastUse = loopCounter;
-    const int count = g.primCount;
-    std::memcpy(&g.vertArray[count * QELPRIM_QUADS], quad->v, sizeof quad->v);
-    g.primCount = count + 1;
+    AppendQuad(g, quad);
 }
 
 qelVertex* Qel_Impl::Gfx_BeginBatch(int primType, HTEXTURE* texture, int blend, int* maxPrim) {

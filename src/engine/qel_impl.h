@@ -226,6 +226,11 @@ public:
     // Draws what the batch holds; with endScene the vertex array is given up until the next scene.
     void Gfx_FlushBatch(bool endScene);
     void Gfx_SetBlendMode(int mode);
+    // Gfx_DrawQuad's way for a quad that does not continue the open batch: the batch is sent and the
+    // quad's blending and texture set before it is added.
+    void Gfx_StartQuadBatch(const qelQuad* quad);
+    // The quad copied into the open batch, its texture stamped as used in this pass.
+    inline void AppendQuad(GfxArea& g, const qelQuad* quad);
     // Marks a drawn texture as used in this pass, through the record the last bind checked.
     void StampLastUse(HTEXTURE texture);
     void Gfx_SetProjection(int width, int height);
