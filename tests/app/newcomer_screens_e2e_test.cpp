@@ -149,7 +149,7 @@ TEST_F(NewcomerScreensRun, TheEndOfALocationSaysSo) {
     const TTextBox title(312, 204, 400, 30), rows(340, 260, 344, 120);
     EXPECT_TRUE(ShowsText(shot, title, {"Location complete"})) << output;
     EXPECT_FALSE(ShowsText(shot, title, {"Level"})) << "a location is more than a level";
-    // The time is the whole adventure's, as the players' records count it.
+    // The time is the one played in the location, which the progress counts afresh in each.
     EXPECT_TRUE(ShowsText(shot, rows, {"Score", "Rank", "Time played"}));
     EXPECT_FALSE(ShowsText(shot, rows, {"Time bonus"})) << "a bonus belongs to a level";
 }

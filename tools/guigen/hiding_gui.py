@@ -59,8 +59,8 @@ def write_layouts():
         button("button_bonus", 20, 240, visible=False),
     ], (400, 300))
     # The end of a location (the same 400 by 300 window, opened over the map once every room of the location
-    # is done): the player's score and rank and the time played in the whole adventure, which the map's
-    # dialog gives it; no time bonus, which belongs to one level.
+    # is done): the player's score and rank and the time played in the location (the progress counts it
+    # afresh in each location), which the map's dialog gives it; no time bonus, which belongs to one level.
     location_rows = []
     for i, (caption, value) in enumerate([("Score", "scores"), ("Rank", "rank"), ("Time played", "time_btn_int")]):
         location_rows.append(text(value + "_caption", 40, 86 + 40 * i, 160, caption))
