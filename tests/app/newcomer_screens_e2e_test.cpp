@@ -2,7 +2,8 @@
 // its screenshots: one card at a time in a room (the room's title card, then the card that tells how to
 // play), the location map's card of a locked spot drawn over the map rather than through it, the players'
 // list scrolled by arrows that read as arrows, the settings' last column of check boxes clear of the
-// panel's frame, the end of a location read as such, and the mini-games mode's levels on a backdrop.
+// panel's frame, the end of a location read as such, and the mini-games mode's levels on a backdrop, left
+// by Escape for the main menu.
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 #include "fixtures/shown_picture.h"
@@ -170,6 +171,18 @@ TEST_F(NewcomerScreensRun, TheMiniGamesModesLevelsPlayOnTheirBackdrop) {
     const uint32_t pixel = grey.pixels[0];
     EXPECT_TRUE(HasMeanColour(shot, TTextBox(300, 400, 500, 300), static_cast<int>((pixel >> 16) & 0xFF),
                               static_cast<int>((pixel >> 8) & 0xFF), static_cast<int>(pixel & 0xFF), 6.0));
+}
+
+TEST_F(NewcomerScreensRun, EscapeInTheMiniGamesModeLeavesForTheMainMenu) {
+    // A level of the mini-games mode as above, then Escape with no dialog open: the main menu, the program
+    // still running.
+    StartFrom("the_end");
+    const std::string script =
+        "470 click 870 489\n620 click 327 221\n800 click 954 717\n900 click 726 581\n960 key Escape\n";
+    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=1200 QEL_MAX_FRAMES=1210"), 0) << output;
+    ASSERT_GT(TraceFrameFrom("dialog none", 900), 900) << output;
+    EXPECT_GT(TraceFrameFrom("scene 1", 960), 960) << output;
+    EXPECT_TRUE(ShowsText(Shot(1200), TTextBox(760, 470, 220, 40), {"Mini-games"})) << output;
 }
 
 } // namespace
