@@ -182,6 +182,11 @@ EscapeAction HandleEscape(IShellGui& gui) {
     case GUI_LAYER_SPLASH:
         gui.HideOpenDialogs();
         return EscapeAction::MainMenu;
+    case GUI_LAYER_MINI_GAMES:
+        // The mini-games mode is left for the main menu, as by its Menu button: a key never ends the game
+        // without its question.
+        gui.HideOpenDialogs();
+        return EscapeAction::MainMenu;
     case GUI_LAYER_INTRO:
     case GUI_LAYER_EMPTY:
         return EscapeAction::None;

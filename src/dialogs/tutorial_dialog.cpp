@@ -3,6 +3,7 @@
 
 #include "engine/qel_resource_manager.h"
 #include "gui/gui_env.h"
+#include "gui/gui_event_registry.h"
 #include "gui/gui_manager.h"
 #include "gui/gui_services.h"
 #include "gui/text.h"
@@ -113,6 +114,37 @@ void CTutorialDialog::Render() {
     g_AnimationManager.RenderAnimation(id, x, y, 0.0f, nullptr, &animAlpha);
 }
 
+namespace {
+
+// The card that waits for the game's title card to close: one card at a time, the title first.
+struct TWaitingCard {
+    bool waiting = false;
+    int type = 0;
+    bool onlyWithTutorialOn = true;
+};
+TWaitingCard g_waitingCard;
+
+void OnTitleCardClosed(void*, void*) {
+    if (!g_waitingCard.waiting)
+        return;
+    g_waitingCard.waiting = false;
+    ShowGameTypeTutorial(g_waitingCard.type, g_waitingCard.onlyWithTutorialOn);
+}
+
+// True when the game's title card is up: the card is then shown once the title card closes, whichever way.
+bool WaitForTitleCard(int type, bool onlyWithTutorialOn) {
+    CBaseGui* title = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "title_game_dialog");
+    if (!title || !title->visible)
+        return false;
+    g_waitingCard = {true, type, onlyWithTutorialOn};
+    // Registered once: the registry keeps one entry per callback and listener.
+    for (int event : {GUI_EVENT_DIALOG_OK, GUI_EVENT_DIALOG_CANCEL})
+        g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, event, title, &g_waitingCard, &OnTitleCardClosed);
+    return true;
+}
+
+} // namespace
+
 bool ShowGameTypeTutorial(int type, bool onlyWithTutorialOn) {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     if (!profile || (onlyWithTutorialOn && !profile->progress.tutorial_on))
@@ -125,7 +157,7 @@ bool ShowGameTypeTutorial(int type, bool onlyWithTutorialOn) {
         return false;
     auto* card =
         dynamic_cast<CTutorialDialog*>(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "tutorial_splash"));
-    if (!card || !card->ShowForGameType(type))
+    if (!card || WaitForTitleCard(type, onlyWithTutorialOn) || !card->ShowForGameType(type))
         return false;
     shown.push_back(type);
     card->Open();

@@ -55,5 +55,6 @@ private:
 // current profile, with the profile's tutorial switched off (unless onlyWithTutorialOn is false), while
 // the tutorial's balloon "hint_splash" is shown, or when the profile has had this type's card already;
 // otherwise the type is noted in the profile and "tutorial_splash" of the play screen opens on its card.
-// True when the card opened.
+// While the game's title card is up the card waits and opens once the title card has closed. True when the
+// card opened.
 bool ShowGameTypeTutorial(int type, bool onlyWithTutorialOn = true);

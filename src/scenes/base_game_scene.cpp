@@ -436,6 +436,13 @@ void CBaseGameScene::Update(float dt, TFrameInput& /*input*/) {
 }
 
 void CBaseGameScene::RenderMiddle() {
+    // The level's backdrop (its own picture, or the scene's grey one) under everything the level draws. The
+    // mode runs no game of the controller, whose backdrop alpha stays at its start: the picture is drawn
+    // whole.
+    if (qelSprite* back = g_DeferredDraws.backdrop.mainSprite) {
+        uint32_t opaque = 0xFFFFFFFFu;
+        DrawSpriteEx(back, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, &opaque);
+    }
     if (play.state != CMiniGameSession::StateRewinding)
         g_DeferredDraws.FlushIfEnabled();
     play.Render();

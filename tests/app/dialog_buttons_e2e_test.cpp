@@ -65,8 +65,8 @@ struct TBox {
                           static_cast<int>(14 * sx), static_cast<int>(14 * sy));
     }
 };
-const TBox kFullScreen{30, 250}, kWideScreen{30, 286}, kGameCursor{30, 322}, kSpecialEffects{230, 250},
-    kRelaxed{230, 286}, kRowsOf3{430, 250};
+const TBox kFullScreen{30, 250}, kWideScreen{30, 286}, kGameCursor{30, 322}, kSpecialEffects{220, 250},
+    kRelaxed{220, 286}, kRowsOf3{400, 250};
 // The OK and Cancel buttons.
 const int kCancel[2] = {kLeft + 340 + 55, kTop + 420 + 18};
 

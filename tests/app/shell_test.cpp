@@ -210,7 +210,7 @@ TEST(Escape, ActionPerLayerWithoutOpenDialogs) {
         {3, EscapeAction::MainMenu, {"hide all"}},
         {4, EscapeAction::None, {}},
         {5, EscapeAction::None, {}},
-        {0, EscapeAction::EndRun, {}},
+        {0, EscapeAction::MainMenu, {"hide all"}},
         {-1, EscapeAction::EndRun, {}},
     };
     for (const Case& c : cases) {

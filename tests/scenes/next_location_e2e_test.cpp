@@ -42,9 +42,9 @@ const TTextBox kAtticLabel(441, 398, 142, 22);
 constexpr const char* kSpotLooks = "Data/Gui/GlobalMap/Pictures/spots_small.png";
 constexpr int kOpenLook = 0;
 constexpr int kLockedLook = 2;
-// The end-of-location dialog's title and its time ("MM:SS", right-aligned in its row).
+// The end-of-location dialog's title and its time played ("MM:SS", right-aligned in the third row).
 const TTextBox kEndTitle(312, 204, 400, 24);
-const TTextBox kEndTime(512, 378, 160, 28, "0123456789:");
+const TTextBox kEndTime(512, 346, 160, 28, "0123456789:");
 
 // The minutes and seconds a box reads ("MM:SS") as seconds; -1 when it reads no such time.
 int ShownMinutesAndSeconds(const TScreenshot& shot, const TTextBox& box) {
@@ -166,7 +166,7 @@ TEST_F(NextLocationRun, TheHousesEndLeadsIntoTheCottageWhoseRoomsOpenInTurnAndWh
     ASSERT_GT(end, 2100) << output;
     EXPECT_LT(end, 2110) << output;
     const TScreenshot endShot = Shot(2200);
-    EXPECT_TRUE(ShowsText(endShot, kEndTitle, {"Level complete"}));
+    EXPECT_TRUE(ShowsText(endShot, kEndTitle, {"Location complete"}));
     // Its time is the play time of the cottage's rooms: at least the searches, from Mira's card put away
     // (1160) to her last find (1320) and from Theo's entry (after 1600) to his last find (1820), 7 seconds;
     // no more than the time since the cottage loaded.

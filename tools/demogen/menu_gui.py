@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the pictures of the main menu (data/Data/Gui/Authorize/Pictures): a night landscape for the
 backdrop, a framed panel for the dialogs, button faces (normal, hover, pressed, hover-pressed, disabled) in
-two sizes and a tick box, empty and ticked. Each face is a picture of its own: the widgets draw their
+two sizes, a tick box, empty and ticked, and the arrows that scroll a list. Each face is a picture of its own: the widgets draw their
 sprites from the top-left corner of the texture. Captions are drawn over the faces by the layout's texts.
 
 Standard library only. Run from anywhere: python3 tools/demogen/menu_gui.py"""
@@ -71,6 +71,19 @@ def tick(ticked):
     return pixel
 
 
+def scroll_arrow(up, fill):
+    # A button of 24 x 24 that scrolls a list: the tick box's frame round a light triangle pointing up or
+    # down, so that it reads as an arrow and never as a box to tick.
+    def pixel(x, y):
+        if x < 2 or y < 2 or x >= 22 or y >= 22:
+            return BORDER
+        row = (y - 6) if up else (17 - y)
+        if 0 <= row < 12 and abs(x - 11.5) <= row * 0.75 + 0.5:
+            return (240, 220, 160, 255)
+        return fill
+    return pixel
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png(os.path.join(OUT, "menu_back.png"), WIDTH, HEIGHT, backdrop)
@@ -81,6 +94,9 @@ def main():
     write_png(os.path.join(OUT, "tick_off.png"), 24, 24, tick(False))
     write_png(os.path.join(OUT, "tick_on.png"), 24, 24, tick(True))
     write_png(os.path.join(OUT, "row.png"), 8, 8, lambda x, y: (255, 230, 160, 70))
+    for way, up in (("up", True), ("down", False)):
+        write_png(os.path.join(OUT, "scroll_%s.png" % way), 24, 24, scroll_arrow(up, (40, 32, 26, 255)))
+        write_png(os.path.join(OUT, "scroll_%s_hover.png" % way), 24, 24, scroll_arrow(up, FACES[1]))
 
 
 if __name__ == "__main__":

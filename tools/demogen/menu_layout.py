@@ -11,6 +11,9 @@ BIG = ["spt_big_normal", "spt_big_hover", "spt_big_pressed", "spt_big_hover_pres
 SMALL = ["spt_small_normal", "spt_small_hover", "spt_small_pressed", "spt_small_hover_pressed",
          "spt_small_disabled"]
 TICK = ["spt_tick_off", "spt_tick_off", "spt_tick_on", "spt_tick_on", "spt_tick_off"]
+# The faces (normal, hover, pressed, hover-pressed, disabled) of the arrows that scroll a list.
+SCROLL_UP = ["spt_scroll_up", "spt_scroll_up_hover", "spt_scroll_up_hover", "spt_scroll_up_hover", "spt_scroll_up"]
+SCROLL_DOWN = [name.replace("_up", "_down") for name in SCROLL_UP]
 OK_CANCEL = {"ok_id": 1, "cancel_id": 2}
 # What a player name may be typed with.
 NAME_CHARS = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -_"
@@ -197,9 +200,9 @@ def main():
                      ctrl(name="row_edit", id=2, type="Edit", pos=(0, 0), width=200, height=20,
                           font_name="fnt_main", char_count=24, available_chars=NAME_CHARS) +
                      # Held down, these scroll the names up and down when more players than rows are kept.
-                     ctrl(name="scroll_up", id=4, type="Button", subtype="box", pos=(176, 0), sprites=TICK,
+                     ctrl(name="scroll_up", id=4, type="Button", subtype="box", pos=(176, 0), sprites=SCROLL_UP,
                           width=24, height=24) +
-                     ctrl(name="scroll_down", id=5, type="Button", subtype="box", pos=(176, 96), sprites=TICK,
+                     ctrl(name="scroll_down", id=5, type="Button", subtype="box", pos=(176, 96), sprites=SCROLL_DOWN,
                           width=24, height=24))
     with open(os.path.join(OUT, "list_profiles.xml"), "w", encoding="utf-8", newline="\n") as f:
         f.write(layout("list_profiles", list_children))

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the pictures of the adventure layer (data/Data/Gui/Hiding/Pictures): flat panels and button
 faces with a border and the crucible's plate and pot, made here from nothing but zlib; and the layouts of the layer's dialogs: the level
-end window, the prompt, the achievement pop-up, the title card of a game, the in-game menu and the close-up of
+end window, the end of a location's window, the prompt, the achievement pop-up, the title card of a game, the in-game menu and the close-up of
 a picked object, and the in-game menu's quit question (the main menu's, added to "main.xml"); the mark a wrong use of an item leaves on the scene; the frame-rate text of the play
 screen and the check button of the puzzles that wait for it (added to "main.xml"); and the pause and player
 buttons of the right menu (added to "right_menu.xml"); the difficulty offer and the custom difficulty, the main
@@ -58,6 +58,19 @@ def write_layouts():
         button("button_replay", 340, 240, visible=False),
         button("button_bonus", 20, 240, visible=False),
     ], (400, 300))
+    # The end of a location (the same 400 by 300 window, opened over the map once every room of the location
+    # is done): the player's score and rank and the time played in the location (the progress counts it
+    # afresh in each location), which the map's dialog gives it; no time bonus, which belongs to one level.
+    location_rows = []
+    for i, (caption, value) in enumerate([("Score", "scores"), ("Rank", "rank"), ("Time played", "time_btn_int")]):
+        location_rows.append(text(value + "_caption", 40, 86 + 40 * i, 160, caption))
+        location_rows.append(text(value, 200, 86 + 40 * i, 160, "0", align=1))
+    location_end = layout("location_end_dialog", "spt_dialog_back", [
+        text("title", 0, 24, 400, "Location complete", align=2),
+        *location_rows,
+        button("button_ok", 180, 240, ident=1),
+        text("button_ok_caption", 120, 220, 160, "Continue", align=2),
+    ], (400, 300))
     # The mini-games mode's level end: the same window with a cancel button where the adventure's hidden
     # replay stands, which closes it and keeps the ended level.
     at = level_end.rindex("    </ctrls>")
@@ -112,7 +125,8 @@ def write_layouts():
         text("title_desc", 0, 16, 400, align=2),
         text("text_desc", 24, 250, 352, align=2, height=40),
     ], (400, 300))
-    for file_name, content in (("level_end_dialog.xml", level_end), ("promt_dialog.xml", promt),
+    for file_name, content in (("level_end_dialog.xml", level_end), ("location_end_dialog.xml", location_end),
+                               ("promt_dialog.xml", promt),
                                ("achiev_dialog.xml", achiev), ("title_game_dialog.xml", title_card),
                                ("menu_dialog.xml", in_game_menu), ("get_object_dialog.xml", close_up)):
         with open(os.path.join(HIDING, file_name), "w") as f:
@@ -271,11 +285,12 @@ def main():
     write_png(os.path.join(OUT, "buttons.png"), 200, 40, buttons)
     write_png(os.path.join(OUT, "slot.png"), 56, 56, framed((255, 240, 200, 60), (255, 240, 200, 160), 56, 56))
     # The dialogs' panels, each picture the size of its sprite so that every edge of its frame shows: the
-    # 400 by 300 one and the 500 by 140 one of the title card and the prompts.
+    # 400 by 300 one and the 500 by 140 one of the title card and the prompts. Opaque: a card's text is read
+    # on the card alone, also over the bright location map, whose spots and labels would show through.
     write_png(os.path.join(OUT, "dialog_back.png"), 400, 300,
-              framed((40, 30, 24, 235), (170, 140, 90, 255), 400, 300, 3))
+              framed((40, 30, 24, 255), (170, 140, 90, 255), 400, 300, 3))
     write_png(os.path.join(OUT, "promt_back.png"), 500, 140,
-              framed((40, 30, 24, 235), (170, 140, 90, 255), 500, 140, 3))
+              framed((40, 30, 24, 255), (170, 140, 90, 255), 500, 140, 3))
     use_promt_back()
     write_png(os.path.join(OUT, "popup_back.png"), 320, 80, framed((30, 40, 60, 230), (150, 180, 220, 255), 320, 80, 3))
     write_png(os.path.join(OUT, "crucible_plate.png"), 48, 48, crucible_plate)

@@ -113,12 +113,12 @@ def button(name, x, y, caption, ident=None):
         text(name + "_caption", x, y + 8, 110, caption, align=2)
 
 
-def check(name, x, y, caption, group=0):
+def check(name, x, y, caption, group=0, width=140):
     sprites = ("<sprites><spt>spt_tick_off</spt><spt>spt_tick_off</spt><spt>spt_tick_on</spt><spt>spt_tick_on</spt>"
                "<spt>spt_tick_off</spt></sprites>")
     return ("        <ctrl><name>{}</name><type>CheckBox</type><subtype>box</subtype><mutex>{}</mutex>"
             "<pos x=\"{}\" y=\"{}\"/>{}<width>24</width><height>24</height></ctrl>\n").format(
-                name, group, x, y, sprites) + text(name + "_caption", x + 32, y + 2, 200, caption)
+                name, group, x, y, sprites) + text(name + "_caption", x + 32, y + 2, width, caption)
 
 
 def slider(name, x, y, caption, ident=None):
@@ -152,15 +152,17 @@ def write_layouts():
         settings.append(slider(name, 180, 60 + 36 * i, caption, ids.get(name)))
     settings.append(text("music_perc", 400, 58, 80, "", align=0, ident=13))
     settings.append(text("sound_perc", 400, 94, 80, "", align=0, ident=14))
+    # Three columns of check boxes, each caption 140 wide: the last column's end keeps clear of the panel's
+    # frame (inside from 8 to 592).
     settings += [check("ch_fullscreen", 30, 250, "Full screen"), check("ch_widescreen", 30, 286, "Wide screen"),
                  check("ch_custom_cur", 30, 322, "Game cursor"),
-                 check("ch_special_effects", 230, 250, "Special effects"),
-                 check("ch_relax_mode", 230, 286, "Relaxed play"), check("ch_play_back", 230, 322, "Play-back"),
+                 check("ch_special_effects", 220, 250, "Special effects"),
+                 check("ch_relax_mode", 220, 286, "Relaxed play"), check("ch_play_back", 220, 322, "Play-back"),
                  # The play mode: how many like gems in a row the helper match board (the workshop's and the
                  # gem bench's) takes.
-                 check("ch_mode1", 430, 250, "Gems: rows of 3", group=1),
-                 check("ch_mode2", 430, 286, "Gems: rows of 4", group=1),
-                 check("ch_mode3", 430, 322, "Gems: rows of 5", group=1),
+                 check("ch_mode1", 400, 250, "Gems: rows of 3", group=1),
+                 check("ch_mode2", 400, 286, "Gems: rows of 4", group=1),
+                 check("ch_mode3", 400, 322, "Gems: rows of 5", group=1),
                  text("text_play_mode_caption", 30, 366, 120, "Difficulty:"),
                  text("text_play_mode", 150, 366, 140),
                  button("button_play_mode", 300, 358, "Change"),

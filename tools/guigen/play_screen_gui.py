@@ -107,6 +107,7 @@ PLACES = [
     ("level_end_dialog.xml", "button_ok", None, "next", ""),
     ("level_end_dialog.xml", "button_replay", None, "replay", ""),
     ("level_end_dialog.xml", "button_bonus", None, "star", ""),
+    ("location_end_dialog.xml", "button_ok", None, "next", ""),
     ("../Base/mode_level_end.xml", "button_ok", None, "next", ""),
     ("../Base/mode_level_end.xml", "button_cancel", None, "back", ""),
     ("menu_dialog.xml", "button_settings", None, "gear", ""),
