@@ -42,7 +42,7 @@ void CButton::OnClick() {
     }
     const std::string unique = uniqueName;
     FireEvent(GUI_EVENT_CLICK);
-    g_GuiManager.Input().click.Take(EClickOwner::Widget, unique);
+    g_GuiManager.Input().click.Take(EClickOwner::Widget, unique, this);
 }
 
 void CButton::ReadPointer(bool& over, bool& pressed, bool& released) {
@@ -51,6 +51,11 @@ void CButton::ReadPointer(bool& over, bool& pressed, bool& released) {
     over = HitTest(mx, my);
     pressed = g_GuiManager.Mouse().pressed;
     released = g_GuiManager.Mouse().released;
+    // A press another widget took in this frame is not this one's: a button shown by that widget's click
+    // at the same place (a switch giving way to its counterpart) would take a tap's press too and undo it.
+    const TFrameClick& click = g_GuiManager.Input().click;
+    if (pressed && click.TakenByWidget() && click.TakenByWidget() != this)
+        pressed = false;
     if (!gui::IsButtonAllowed(this))
         over = pressed = released = false;
 }
@@ -64,7 +69,7 @@ void CButton::Update(float dt) {
     // A press on the button is its own, in whatever state it finds the button: the room under it does not
     // take it as a click.
     if (over && pressed)
-        g_GuiManager.Input().click.Take(EClickOwner::Widget, uniqueName);
+        g_GuiManager.Input().click.Take(EClickOwner::Widget, uniqueName, this);
     if (state == BUTTON_NORMAL && over) {
         FireEvent(GUI_EVENT_HOVER);
         SetState(BUTTON_HOVER);

@@ -71,7 +71,7 @@ void CCheckBox::Update(float dt) {
     ReadPointer(over, pressed, released);
     // A press on the box is its own, checked or not: the room under it does not take it as a click.
     if (over && pressed)
-        g_GuiManager.Input().click.Take(EClickOwner::Widget, uniqueName);
+        g_GuiManager.Input().click.Take(EClickOwner::Widget, uniqueName, this);
     // A tap (press and release within this frame) is pressed and let go at once.
     const bool tap = over && pressed && g_GuiManager.Mouse().Tapped();
     switch (state) {

@@ -31,12 +31,14 @@ public:
             Clear();
         ended_ = released;
     }
-    // Takes the click for the owner (the name tells who, for a reader of the state); true when the click is
-    // now the owner's, false when another owner has it.
-    bool Take(EClickOwner owner, const std::string& name = std::string()) {
+    // Takes the click for the owner (the name tells who, for a reader of the state; a widget may also give
+    // itself, as the one widget that took it); true when the click is now the owner's, false when another
+    // owner has it.
+    bool Take(EClickOwner owner, const std::string& name = std::string(), const void* widget = nullptr) {
         if (owner_ == EClickOwner::None) {
             owner_ = owner;
             takenBy_ = name;
+            widget_ = widget;
         }
         return owner_ == owner;
     }
@@ -45,16 +47,20 @@ public:
     bool ForScene() const { return owner_ == EClickOwner::None || owner_ == EClickOwner::Scene; }
     EClickOwner Owner() const { return owner_; }
     const std::string& TakenBy() const { return takenBy_; }
+    // The widget that took the click, when it gave itself.
+    const void* TakenByWidget() const { return widget_; }
     // No click at all (a new run, a test's first frame).
     void Clear() {
         owner_ = EClickOwner::None;
         takenBy_.clear();
+        widget_ = nullptr;
         ended_ = false;
     }
 
 private:
     EClickOwner owner_ = EClickOwner::None;
     std::string takenBy_;
+    const void* widget_ = nullptr;
     // The button went up in the frame before.
     bool ended_ = false;
 };

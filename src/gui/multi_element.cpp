@@ -561,7 +561,9 @@ void CMultiElement::Update(float dt) {
         winking->Update(dt);
     CBaseGui::Update(dt);
 
-    const bool held = g_GuiManager.Mouse().held;
+    // Down, not held: a tap (pressed and let go between two frames) is down for its frame and up in the
+    // next, so it takes an item and lets one go as a click does.
+    const bool held = g_GuiManager.Mouse().Down();
     float mx = 0.0f, my = 0.0f;
     g_GuiManager.Mouse().GetPointer(&mx, &my);
     g_GameScreen.cursorRequest = 0;

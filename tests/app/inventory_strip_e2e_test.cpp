@@ -518,4 +518,38 @@ TEST_F(InventoryStripRun, AClickOnAnItemsPictureTakesItWhereverItLands) {
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
+// A tap (the press and the release between two frames, as a touchpad's tap or a click quicker than the
+// frames gives them) works on the strip as a click does: the rope tapped is taken, tapped again over the
+// hook it makes the grapple, and the grapple tapped and tapped again over the drifting crate fetches it.
+TEST_F(InventoryStripRun, TappedItemsAreTakenAndLetGo) {
+    const std::string script =
+        "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n560 click 511 200\n"
+        "720 click 234 344\n760 click 720 205\n940 click 812 740\n960 move 400 600\n"
+        "980 tap 254 708\n1000 move 300 700\n1020 tap 300 708\n"
+        "1120 tap 244 708\n1140 move 780 502\n1160 tap 780 502\n";
+    ASSERT_EQ(Run(Script(script) + Shots({970, 1010, 1110}) + "QEL_MAX_FRAMES=1220"), 0) << output;
+    ASSERT_GT(TraceFrame("inventory bh_hook 1"), 0) << output;
+
+    // The strip before: the rope and the hook at their places.
+    const TScreenshot before = Shot(970);
+    ASSERT_TRUE(ShowsDemoPicture(before, kRopePicture, kFirstPlace[0], kFirstPlace[1]));
+    ASSERT_TRUE(ShowsDemoPicture(before, kHookPicture, kFirstPlace[0] + 64, kFirstPlace[1]));
+    // The tapped rope is in hand: its place shows it no more as it was.
+    EXPECT_FALSE(ShowsDemoPicture(Shot(1010), kRopePicture, kFirstPlace[0], kFirstPlace[1]));
+
+    const int combined = TraceFrame("sound combine_inv_objs");
+    EXPECT_GE(combined, 1020) << output;
+    EXPECT_LT(combined, 1030) << output;
+    // The strip then holds the grapple at the first place; the rope and the hook have gone.
+    const TScreenshot after = Shot(1110);
+    EXPECT_TRUE(ShowsDemoPicture(after, kGrapplePicture, kFirstPlace[0], kFirstPlace[1]));
+    EXPECT_FALSE(ShowsDemoPicture(after, kRopePicture, kFirstPlace[0], kFirstPlace[1]));
+    EXPECT_FALSE(ShowsDemoPicture(after, kHookPicture, kFirstPlace[0] + 64, kFirstPlace[1]));
+
+    const int found = TraceFrame("found bh_crate");
+    EXPECT_GE(found, 1160) << output;
+    EXPECT_EQ(TraceFrame("misclick 1 of 5"), -1) << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
 } // namespace

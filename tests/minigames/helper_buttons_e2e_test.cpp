@@ -148,4 +148,41 @@ TEST_F(HelperButtonsRun, TheHelpShowsTheWholePictureUntilItsOk) {
     EXPECT_FALSE(ShowsPicture(Shot(720), kWholePicture, kPicture[0], kPicture[1])) << "after its OK";
 }
 
+// The switch to the puzzle gives way to the switch back at the same place. Pressed as a click or as a tap
+// (the press and the release between two frames, as a touchpad's tap or a click quicker than the frames gives
+// them), it opens the window and its pieces show in the strip; the switch back shown in its place does not
+// take the same press, and only its own press closes the window again, when the slots show the room.
+class HelperSwitchByPress : public HelperButtonsRun, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HelperSwitchByPress, TheSwitchOpensThePuzzleAndOnlyTheNextPressClosesIt) {
+    const std::string verb = GetParam();
+    const auto press = [&verb](int frame, const int at[2]) {
+        return std::to_string(frame) + " " + verb + " " + std::to_string(at[0]) + " " +
+               std::to_string(at[1]) + "\n";
+    };
+    // The room has faded in by frame 650.
+    const std::string script =
+        std::string(kOntoTheMap) + Click(560, kSpot) + press(660, kSwitch) + press(740, kSwitch);
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=820 QEL_SCREENSHOTS=650,700,800"), 0) << output;
+    const int opened = TraceFrame("window 1 open");
+    EXPECT_GE(opened, 660) << output;
+    EXPECT_LT(opened, 670) << output;
+    const int closed = TraceFrame("window 1 closed");
+    EXPECT_GE(closed, 740) << output;
+
+    const TScreenshot before = Shot(650), open = Shot(700), after = Shot(800);
+    // Open, the strip's first two slots show two different pieces of the picture where the room was.
+    EXPECT_GT(Variation(open, kColumnX, kRowY[0]), 4.0);
+    EXPECT_GT(Variation(open, kColumnX, kRowY[1]), 4.0);
+    EXPECT_GT(Difference(open, kColumnX, kRowY[0], open, kColumnX, kRowY[1]), 20.0);
+    EXPECT_GT(Difference(open, kColumnX, kRowY[0], before, kColumnX, kRowY[0]), 20.0);
+    // Closed, the room shows there again.
+    EXPECT_LT(Difference(after, kColumnX, kRowY[0], before, kColumnX, kRowY[0]), 8.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, HelperSwitchByPress, ::testing::Values("click", "tap"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param) == "tap" ? "Tap" : "Click";
+                         });
+
 } // namespace
