@@ -481,15 +481,9 @@ TEST_F(DialogButtonsRun, TheNameDialogsKeepACaretMovedSuggestionAndRenameOnEnter
         fs::exists(home / "data" / "QelWorks" / "Qel" / "QelAdventure" / "Profiles" / "Dora" / "Dora.prf"));
 }
 
-// The profiles dialog of a game that names players in its list (a copy of the demo without the rename dialog
-// and with the parameter "authorize_menu_behavior" off): New puts an empty row at the top of the list; Enter
-// on it says a name is needed and leaves the row open for typing, so "Bruno" and Enter make the player.
+// The profiles dialog names players in its list: New puts an empty row at the top of the list; Enter on it
+// leaves the row open for typing, so "Bruno" and Enter make the player.
 TEST_F(DialogButtonsRun, TheListKeepsAnEmptyNewRowOpenForTyping) {
-    const fs::path data = UseProgramCopy();
-    ASSERT_TRUE(ReplaceInFile(data / "Game_Param.xml", "<authorize_menu_behavior>1</authorize_menu_behavior>",
-                              "<authorize_menu_behavior>0</authorize_menu_behavior>"));
-    ASSERT_TRUE(ReplaceInFile(data / "Gui/Authorize/AuthorizeInterface.xml",
-                              "<name>edit_profile_dialog</name>", "<name>edit_profile_dialog_unused</name>"));
     const std::string script = std::string(kNewPlayer) + Click(480, 512, 378) +
                                Click(510, 312 + 260 + 55, 264 + 44 + 18) +
                                "530 key return\n550 text Bruno\n570 key return\n";
