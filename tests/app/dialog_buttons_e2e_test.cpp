@@ -521,26 +521,13 @@ TEST_F(DialogButtonsRun, TheAchievementsTipShowsAMedalsCounter) {
     EXPECT_TRUE(ShowsText(Shot(700), counter, {"Earned 0 times"}));
 }
 
-// The level map (the dock's map button at 932, 620, in the attic) over a copy of the demo whose map layout
-// keeps the play screen's menu button ("button_menu"), whose letter, once read (its second state), opens the
-// attic's first task ("0|1": game 0, task 1), and whose box, once opened (its second state), closes it again.
+// The level map (the dock's map button at 932, 620, in the attic), whose layout keeps the play screen's menu
+// button ("button_menu"). The attic's letter, once read (its second state), opens the attic's first task
+// ("0|1": game 0, task 1), and its box, once opened (its second state), closes it again.
 // The map is opened and the pointer put on the attic's spot (at 300, 340): the spot's frame shows the task's
 // text under the miniature while the task is open, and the menu button ("Menu", 56 x 56 at 964, 652) stays
 // drawn above the map.
 TEST_F(DialogButtonsRun, TheLevelMapShowsTheOpenTaskAndKeepsTheMenuButton) {
-    const fs::path data = UseProgramCopy();
-    ASSERT_TRUE(ReplaceInFile(data / "Maps/Demo/Objects/letter.xml",
-                              "<sprite>Data/Maps/Demo/Pictures/nail.png</sprite>\n",
-                              "<sprite>Data/Maps/Demo/Pictures/nail.png</sprite>\n            "
-                              "<add_game_task>0|1</add_game_task>\n"));
-    ASSERT_TRUE(ReplaceInFile(data / "Maps/Demo/Objects/box.xml",
-                              "<sprite>Data/Maps/Demo/Pictures/box_open.png</sprite>\n",
-                              "<sprite>Data/Maps/Demo/Pictures/box_open.png</sprite>\n            "
-                              "<delete_game_task>0|1</delete_game_task>\n"));
-    ASSERT_TRUE(ReplaceInFile(
-        data / "Gui/Dialogs/MapLevels/map_levels_dialog.xml", "    </ctrls>",
-        "        <ctrl><name>button_menu</name><type>Text</type><pos x=\"0\" y=\"0\"/><width>1</width>"
-        "<height>1</height><font_name>fnt_main</font_name></ctrl>\n    </ctrls>"));
     const TTextBox task(240, 304, 194, 28), menu(962, 684, 60, 24), title(312, 30, 400, 40);
     struct Case {
         const char* what;
