@@ -481,15 +481,9 @@ TEST_F(DialogButtonsRun, TheNameDialogsKeepACaretMovedSuggestionAndRenameOnEnter
         fs::exists(home / "data" / "QelWorks" / "Qel" / "QelAdventure" / "Profiles" / "Dora" / "Dora.prf"));
 }
 
-// The profiles dialog of a game that names players in its list (a copy of the demo without the rename dialog
-// and with the parameter "authorize_menu_behavior" off): New puts an empty row at the top of the list; Enter
-// on it says a name is needed and leaves the row open for typing, so "Bruno" and Enter make the player.
+// The profiles dialog names players in its list: New puts an empty row at the top of the list; Enter on it
+// leaves the row open for typing, so "Bruno" and Enter make the player.
 TEST_F(DialogButtonsRun, TheListKeepsAnEmptyNewRowOpenForTyping) {
-    const fs::path data = UseProgramCopy();
-    ASSERT_TRUE(ReplaceInFile(data / "Game_Param.xml", "<authorize_menu_behavior>1</authorize_menu_behavior>",
-                              "<authorize_menu_behavior>0</authorize_menu_behavior>"));
-    ASSERT_TRUE(ReplaceInFile(data / "Gui/Authorize/AuthorizeInterface.xml",
-                              "<name>edit_profile_dialog</name>", "<name>edit_profile_dialog_unused</name>"));
     const std::string script = std::string(kNewPlayer) + Click(480, 512, 378) +
                                Click(510, 312 + 260 + 55, 264 + 44 + 18) +
                                "530 key return\n550 text Bruno\n570 key return\n";
@@ -527,26 +521,13 @@ TEST_F(DialogButtonsRun, TheAchievementsTipShowsAMedalsCounter) {
     EXPECT_TRUE(ShowsText(Shot(700), counter, {"Earned 0 times"}));
 }
 
-// The level map (the dock's map button at 932, 620, in the attic) over a copy of the demo whose map layout
-// keeps the play screen's menu button ("button_menu"), whose letter, once read (its second state), opens the
-// attic's first task ("0|1": game 0, task 1), and whose box, once opened (its second state), closes it again.
+// The level map (the dock's map button at 932, 620, in the attic), whose layout keeps the play screen's menu
+// button ("button_menu"). The attic's letter, once read (its second state), opens the attic's first task
+// ("0|1": game 0, task 1), and its box, once opened (its second state), closes it again.
 // The map is opened and the pointer put on the attic's spot (at 300, 340): the spot's frame shows the task's
 // text under the miniature while the task is open, and the menu button ("Menu", 56 x 56 at 964, 652) stays
 // drawn above the map.
 TEST_F(DialogButtonsRun, TheLevelMapShowsTheOpenTaskAndKeepsTheMenuButton) {
-    const fs::path data = UseProgramCopy();
-    ASSERT_TRUE(ReplaceInFile(data / "Maps/Demo/Objects/letter.xml",
-                              "<sprite>Data/Maps/Demo/Pictures/nail.png</sprite>\n",
-                              "<sprite>Data/Maps/Demo/Pictures/nail.png</sprite>\n            "
-                              "<add_game_task>0|1</add_game_task>\n"));
-    ASSERT_TRUE(ReplaceInFile(data / "Maps/Demo/Objects/box.xml",
-                              "<sprite>Data/Maps/Demo/Pictures/box_open.png</sprite>\n",
-                              "<sprite>Data/Maps/Demo/Pictures/box_open.png</sprite>\n            "
-                              "<delete_game_task>0|1</delete_game_task>\n"));
-    ASSERT_TRUE(ReplaceInFile(
-        data / "Gui/Dialogs/MapLevels/map_levels_dialog.xml", "    </ctrls>",
-        "        <ctrl><name>button_menu</name><type>Text</type><pos x=\"0\" y=\"0\"/><width>1</width>"
-        "<height>1</height><font_name>fnt_main</font_name></ctrl>\n    </ctrls>"));
     const TTextBox task(240, 304, 194, 28), menu(962, 684, 60, 24), title(312, 30, 400, 40);
     struct Case {
         const char* what;

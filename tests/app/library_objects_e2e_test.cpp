@@ -5,10 +5,8 @@
 // - The inkpot shows its hover picture while the pointer rests on it, with its hover sound once.
 // - The two shutters waiting for the lever's second state both open when a click turns the lever down.
 // - Taking the loose book, a secret, shows the room's prompt for that find, and the wax seal hidden behind
-// the
-//   book fades in.
-// Also, on a copy of the data: a find-and-open pair of the game, with a particle effect on its object to
-// find, answers clicks on its two objects with its texts.
+//   the book fades in.
+// - The chest and its key, a find-and-open pair of the room's game, answer clicks with the pair's texts.
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 #include "fixtures/shown_picture.h"
@@ -17,7 +15,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -32,58 +29,6 @@ const char* const kIntoTheLibrary = "430 click 512 366\n440 text Anna\n450 click
                                     "470 click 512 322\n560 click 511 96\n";
 
 const std::string kPictures = "Data/Maps/Demo/Variants/Pictures/";
-
-class LibraryPairRun : public GameRunTest {
-protected:
-    void SetUp() override {
-        GameRunTest::SetUp();
-        data_ = UseProgramCopy();
-    }
-
-    // Adds an object description to the location's object list.
-    void Describe(const std::string& name, const std::string& body) {
-        const std::string file = "Data/Maps/Demo/Variants/Objects/" + name + ".xml";
-        std::ofstream(data_.parent_path() / file)
-            << "<Object>\n    <name>" << name << "</name>\n    <name_desc>" << name
-            << "</name_desc>\n    <type>" << name << "</type>\n"
-            << body << "    <layer>3</layer>\n    <hide_alpha>255</hide_alpha>\n</Object>\n";
-        ASSERT_TRUE(ReplaceInFile(data_ / "Maps" / "Demo" / "Objects.xml", "</Objects>",
-                                  "    <Object>" + file + "</Object>\n</Objects>"));
-    }
-
-    // Places a picture in the library's layout, the last of its objects.
-    void Place(const std::string& name, int x, int y) {
-        const fs::path layout = data_ / "Maps" / "Demo" / "Variants" / "coincidence.xml";
-        std::string text = ReadTextFile(layout);
-        size_t count = 0;
-        for (size_t at = text.find("<object><name>"); at != std::string::npos;
-             at = text.find("<object><name>", at + 1))
-            ++count;
-        const std::string size = "<objects size=\"" + std::to_string(count) + "\">";
-        ASSERT_TRUE(ReplaceInFile(layout, size, "<objects size=\"" + std::to_string(count + 1) + "\">"));
-        ASSERT_TRUE(ReplaceInFile(layout, "</objects>",
-                                  "    <object><name>" + name + "</name><position><x>" + std::to_string(x) +
-                                      "</x><y>" + std::to_string(y) +
-                                      "</y></position><rotation>0</rotation><hide>0</hide><type>0</type>"
-                                      "</object>\n            </objects>"));
-    }
-
-    // Runs into the library and on with the script's further lines, saving the frames' pictures.
-    void RunInTheLibrary(const std::string& lines, int lastFrame, const std::vector<int>& shots) {
-        std::string frames;
-        for (int frame : shots)
-            frames += (frames.empty() ? "" : ",") + std::to_string(frame);
-        ASSERT_EQ(Run(Script(std::string(kIntoTheLibrary) + lines) +
-                      "QEL_MAX_FRAMES=" + std::to_string(lastFrame) + " QEL_SCREENSHOTS=" + frames),
-                  0)
-            << output;
-        ASSERT_GT(TraceFrame("controller state 2"), 560) << output;
-        EXPECT_EQ(output.find("which the location's object list does not describe"), std::string::npos)
-            << output;
-    }
-
-    fs::path data_;
-};
 
 // The library's working things on the demo's own data.
 class LibraryThingsRun : public GameRunTest {
@@ -245,33 +190,23 @@ TEST_F(LibraryThingsRun, TakingTheBookPromptsAndUncoversTheSealHiddenBehindIt) {
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
-// The library's game with a find-and-open pair: the globe (a find) and a box (an object of the room that is
-// no find). A click on the box before the globe is found, on the globe, and on the box again each shows the
-// pair's text for it in the prompt at the pair's place, closed with its OK. The pair also names a particle
-// effect, which the game attaches to the globe at its start and drops with the find; the game draws no
-// such effect, so the texts and the clean shutdown are what shows.
-TEST_F(LibraryPairRun, AFindAndOpenPairAnswersClicksWithItsTexts) {
-    ASSERT_NO_FATAL_FAILURE(
-        Describe("lib_box", "    <states>\n        <state>\n            <sprite>" + kPictures +
-                                "pairs_button.png</sprite>\n        </state>\n    </states>\n"
-                                "    <sprite>" +
-                                kPictures + "pairs_button.png</sprite>\n"));
-    ASSERT_NO_FATAL_FAILURE(Place("lib_box", 330, 470));
-    // The pair goes after the game's description, in the order the game record is read.
-    ASSERT_TRUE(ReplaceInFile(
-        data_ / "Maps" / "Demo" / "main.xml", "<game_desc_local>var_coincidence_desc</game_desc_local>",
-        "<game_desc_local>var_coincidence_desc</game_desc_local>\n                    <find_open_objects "
-        "size=\"1\"><block><find>globe</find><open>lib_box</open><empty_click_text>The box is locked"
-        "</empty_click_text><find_click_text>A key inside the globe</find_click_text><open_click_text>The "
-        "key "
-        "opens the "
-        "box</open_click_text><particle>sparkle</particle><dlg_pos><x>500</x><y>200</y></dlg_pos></block>"
-        "</find_open_objects>"));
-    // The box, the prompt's OK, the globe, the OK, the box again.
-    ASSERT_NO_FATAL_FAILURE(RunInTheLibrary("650 click 346 486\n700 click 749 313\n750 click 226 366\n"
-                                            "800 click 749 313\n850 click 346 486\n",
-                                            880, {640, 670, 720, 770, 870}));
-    EXPECT_EQ(TraceFrame("found globe"), 750) << output;
+// The chest (56 x 40 at 330, 470) and the brass key under the table (36 x 16 at 160, 500) are a find-and-open
+// pair of the library's game. A click on the chest before the key is found says it is locked; the key, a
+// secret, is taken by a click, and its text follows; the chest clicked again tells that the key opens it.
+// Each text shows in the click prompt at the pair's place (500 x 140 at 500, 200), closed with its OK.
+TEST_F(LibraryThingsRun, TheChestAndItsKeyAnswerClicksWithTheirTexts) {
+    // The chest, the prompt's OK, the key, the OK, the chest again.
+    ASSERT_NO_FATAL_FAILURE(RunInTheLibrary("650 click 358 490\n700 click 750 314\n750 click 178 508\n"
+                                            "800 click 750 314\n850 click 358 490\n",
+                                            900, {640, 670, 720, 770, 840, 870, 890}));
+    const std::string chest = kPictures + "lib_chest.png", key = kPictures + "lib_key.png";
+    // The key is taken at its click, as a find; the chest stays (seen with no prompt's veil over the room).
+    EXPECT_EQ(TraceFrame("sound find_object"), 750) << output;
+    EXPECT_TRUE(ShowsDemoPicture(Shot(640), key, 160, 500));
+    EXPECT_TRUE(ShowsDemoPicture(Shot(720), key, 160, 500));
+    EXPECT_FALSE(ShowsDemoPicture(Shot(840), key, 160, 500));
+    EXPECT_TRUE(ShowsDemoPicture(Shot(640), chest, 330, 470));
+    EXPECT_TRUE(ShowsDemoPicture(Shot(840), chest, 330, 470));
     // The prompt's text, inside its frame at (500, 200).
     const TTextBox prompt(500 + 16, 200 + 40, 460, 36);
     struct TShown {
@@ -279,10 +214,12 @@ TEST_F(LibraryPairRun, AFindAndOpenPairAnswersClicksWithItsTexts) {
         std::vector<std::string> words;
     };
     const TShown shown[] = {{640, {}},
-                            {670, {"The", "box", "is", "locked"}},
+                            {670, {"The", "chest", "is", "locked"}},
                             {720, {}},
-                            {770, {"A", "key", "inside", "the", "globe"}},
-                            {870, {"The", "key", "opens", "the", "box"}}};
+                            {770, {"A", "small", "brass", "key", "lay", "under", "the", "table"}},
+                            {840, {}},
+                            {870, {"The", "brass", "key", "opens", "the", "chest"}},
+                            {890, {"The", "brass", "key", "opens", "the", "chest"}}};
     for (const TShown& at : shown) {
         const std::string read = ReadScreenText(Shot(at.frame), prompt);
         EXPECT_EQ(TextWords(read), at.words) << "frame " << at.frame << " reads \"" << read << "\"";

@@ -1,6 +1,6 @@
-// A list row named in the list itself and ended by a press outside its field, through the real program: on a
-// copy of the demo data whose profiles dialog names new players in its list (no name dialogs), a new row's
-// name is typed and then the player presses on the dialog beside the list instead of pressing Enter. The
+// A list row named in the list itself and ended by a press outside its field, through the real program on the
+// demo's own data, whose profiles dialog names new players in its list: a new row's name is typed and then
+// the player presses on the dialog beside the list instead of pressing Enter. The
 // press ends the edit as Enter would: the player is made under the typed name, on disk and in the list.
 // Escape in the field instead takes the row back as the dialog closes: no player is made.
 #include "fixtures/game_run.h"
@@ -22,6 +22,8 @@ const int kProfiles[2] = {512, 378};
 // The profiles dialog (400 x 240 at 312, 264): its list of names (200 x 120 at 352, 312), New, and a place
 // on its panel left of the list where nothing else is.
 const TTextBox kProfileList(352, 310, 200, 64);
+// The menu below the dialog, right of its lower buttons.
+const TTextBox kOffTheList(640, 610, 240, 48);
 const int kNew[2] = {312 + 260 + 55, 264 + 44 + 18};
 const int kBesideTheList[2] = {312 + 12, 264 + 90};
 
@@ -35,12 +37,6 @@ protected:
 };
 
 TEST_F(ListRowEditRun, APressOutsideTheFieldEndsTheNewRowsNameAsEnterWould) {
-    const fs::path data = UseProgramCopy();
-    ASSERT_TRUE(ReplaceInFile(data / "Game_Param.xml", "<authorize_menu_behavior>1</authorize_menu_behavior>",
-                              "<authorize_menu_behavior>0</authorize_menu_behavior>"));
-    ASSERT_TRUE(ReplaceInFile(data / "Gui/Authorize/AuthorizeInterface.xml",
-                              "<name>edit_profile_dialog</name>", "<name>edit_profile_dialog_unused</name>"));
-
     const std::string script = std::string(kNewPlayer) + Click(480, kProfiles) + Click(510, kNew) +
                                "530 text Bruno\n" + Click(560, kBesideTheList);
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=620 QEL_SCREENSHOTS=550,600"), 0) << output;
@@ -52,8 +48,11 @@ TEST_F(ListRowEditRun, APressOutsideTheFieldEndsTheNewRowsNameAsEnterWould) {
     EXPECT_TRUE(fs::exists(Profiles() / "Bruno" / "Bruno.prf")) << output;
     EXPECT_TRUE(fs::exists(Profiles() / "Anna" / "Anna.prf"));
 
-    // On screen: the name being typed in the new row, then the player in the list beside Anna.
+    // On screen: the name being typed in the new row, then the player in the list beside Anna. The name shows
+    // in its row alone: not a second time off the list, at twice the list's place (704, 624).
     EXPECT_TRUE(ShowsText(Shot(550), kProfileList, {"Bruno", "Anna"}));
+    EXPECT_FALSE(ShowsText(Shot(550), kOffTheList, {"Bruno"}));
+    EXPECT_FALSE(ShowsText(Shot(600), kOffTheList, {"Bruno"}));
     EXPECT_TRUE(ShowsText(Shot(600), kProfileList, {"Bruno", "Anna"}));
 }
 
@@ -64,12 +63,6 @@ namespace {
 // Escape in the new row's field takes the edit back and closes the dialog: no player is made, and the
 // dialog, opened again, lists Anna alone.
 TEST_F(ListRowEditRun, EscapeInTheFieldTakesTheNewRowBack) {
-    const fs::path data = UseProgramCopy();
-    ASSERT_TRUE(ReplaceInFile(data / "Game_Param.xml", "<authorize_menu_behavior>1</authorize_menu_behavior>",
-                              "<authorize_menu_behavior>0</authorize_menu_behavior>"));
-    ASSERT_TRUE(ReplaceInFile(data / "Gui/Authorize/AuthorizeInterface.xml",
-                              "<name>edit_profile_dialog</name>", "<name>edit_profile_dialog_unused</name>"));
-
     const std::string script = std::string(kNewPlayer) + Click(480, kProfiles) + Click(510, kNew) +
                                "530 text Bruno\n" + "560 key Escape\n" + Click(600, kProfiles);
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=660 QEL_SCREENSHOTS=550,640"), 0) << output;

@@ -3,6 +3,7 @@
 // (which stays disabled), and the Save writes the wallpaper's picture into the documents folder; the
 // players' list marks the chosen player's row by bolder letters.
 #include "fixtures/game_run.h"
+#include "fixtures/profiles_dialog.h"
 #include "fixtures/screen_text.h"
 #include "fixtures/screenshot_file.h"
 
@@ -63,9 +64,9 @@ TEST_F(NewcomerLooksRun, TheWallpapersTabSavesItsPictureWithASaveOfItsOwn) {
 }
 
 // The profiles dialog (400 x 240 at 312, 264) and its list (200 x 120 at 352, 312, a row 24 high): the
-// main menu's Profiles, the dialog's New and the name dialog's OK.
+// main menu's Profiles, and Bruno named in the list's new row at its top, above Anna.
 const char* const kNewPlayer = "430 click 512 366\n440 text Anna\n450 click 437 462\n";
-const char* const kSecondPlayer = "480 click 512 378\n510 click 627 326\n530 text Bruno\n550 click 437 462\n";
+const std::string kSecondPlayer = "480 click 512 378\n" + NewPlayerInTheList(510, "Bruno");
 const TTextBox kFirstRow(352, 312, 170, 24);
 const TTextBox kSecondRow(352, 336, 170, 24);
 
@@ -83,19 +84,19 @@ int Ink(const TScreenshot& shot, const TTextBox& box) {
 class ProfilesListRun : public GameRunTest {};
 
 TEST_F(ProfilesListRun, TheChosenPlayersRowIsDrawnInBolderLetters) {
-    // Two players; the list with Anna's row chosen, then with Bruno's.
+    // Two players; the list with Bruno's row chosen, then with Anna's.
     const std::string script =
         std::string(kNewPlayer) + kSecondPlayer + "650 click 400 324\n700 click 400 348\n";
     ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=640,690,740 QEL_MAX_FRAMES=750"), 0) << output;
     ASSERT_GT(TraceFrame("dialog profile_dialog"), 480) << output;
-    const TScreenshot anna = Shot(690), bruno = Shot(740);
-    for (const TScreenshot* shot : {&anna, &bruno}) {
-        EXPECT_TRUE(ShowsText(*shot, kFirstRow, {"Anna"}));
-        EXPECT_TRUE(ShowsText(*shot, kSecondRow, {"Bruno"}));
+    const TScreenshot bruno = Shot(690), anna = Shot(740);
+    for (const TScreenshot* shot : {&bruno, &anna}) {
+        EXPECT_TRUE(ShowsText(*shot, kFirstRow, {"Bruno"}));
+        EXPECT_TRUE(ShowsText(*shot, kSecondRow, {"Anna"}));
     }
     // Each name in bold letters, with a good deal more ink, only while its row is the chosen one.
-    const int annaChosen = Ink(anna, kFirstRow), annaPlain = Ink(bruno, kFirstRow);
-    const int brunoChosen = Ink(bruno, kSecondRow), brunoPlain = Ink(anna, kSecondRow);
+    const int brunoChosen = Ink(bruno, kFirstRow), brunoPlain = Ink(anna, kFirstRow);
+    const int annaChosen = Ink(anna, kSecondRow), annaPlain = Ink(bruno, kSecondRow);
     EXPECT_GT(annaPlain, 20) << "Anna's name is drawn";
     EXPECT_GT(brunoPlain, 20) << "Bruno's name is drawn";
     EXPECT_GT(annaChosen * 10, annaPlain * 12) << annaChosen << " against " << annaPlain << "\n" << output;

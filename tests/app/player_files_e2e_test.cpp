@@ -18,6 +18,7 @@
 // - a saved game just at the size a saved game may have, which the next find would make larger: the save
 //   stays as it was, the player is told once, and the game plays on.
 #include "fixtures/followed_run.h"
+#include "fixtures/profiles_dialog.h"
 #include "fixtures/screen_text.h"
 #include "profiles/profile.h"
 
@@ -49,12 +50,11 @@ const char* const kBackToTheMenu = "820 click 992 680\n860 click 592 404\n";
 // Play and the saved adventure's Continue at the next start.
 const char* const kContinue = "470 click 512 322\n490 click 387 471\n";
 
-// The main menu's Profiles; the profiles dialog (at 312, 264): its first row, New, Rename, Delete, Choose and
+// The main menu's Profiles; the profiles dialog (at 312, 264): its first rows, Rename, Delete, Choose and
 // Back; the name dialogs' OK and the delete question's Delete, both at the left button.
 const int kProfiles[2] = {512, 378};
 const int kFirstRow[2] = {452, 322};
 const int kSecondRow[2] = {452, 346};
-const int kNew[2] = {312 + 260 + 55, 264 + 44 + 18};
 const int kRename[2] = {312 + 260 + 55, 264 + 88 + 18};
 const int kDelete[2] = {312 + 260 + 55, 264 + 132 + 18};
 const int kChoose[2] = {312 + 70 + 55, 264 + 190 + 18};
@@ -153,10 +153,10 @@ TEST_F(PlayerFilesRun, ARenamedPlayerKeepsTheSavedGame) {
 // A player who is not played in the run of the rename (Bruno is greeted, Anna renamed): only the rename
 // carries her saved game along, the game writes none of hers after it.
 TEST_F(PlayerFilesRun, APlayerRenamedWhileAnotherIsGreetedKeepsTheSavedGame) {
-    // Anna plays two finds; Bruno is made and chosen.
+    // Anna plays two finds; Bruno is made (in the list's new row, at its top) and chosen.
     std::string script = std::string(kNewPlayer) + kPlay + kIntoTheAttic + kTwoFinds + kBackToTheMenu +
-                         Click(1000, kProfiles) + Click(1030, kNew) + "1050 text Bruno\n" +
-                         Click(1070, kDialogOk) + Click(1110, kSecondRow) + Click(1130, kChoose);
+                         Click(1000, kProfiles) + NewPlayerInTheList(1030, "Bruno") + Click(1110, kFirstRow) +
+                         Click(1130, kChoose);
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1200 QEL_SCREENSHOTS=1180"), 0) << output;
     ASSERT_NE(TraceFrame("money 100"), -1) << output;
     ASSERT_TRUE(ShowsText(Shot(1180), kWelcome, {"Bruno"}));
@@ -187,8 +187,9 @@ TEST_F(PlayerFilesRun, APlayerRenamedWhileAnotherIsGreetedKeepsTheSavedGame) {
 }
 
 TEST_F(PlayerFilesRun, TheGreetedPlayerDeletedAndTheDialogLeftWithBackLeavesTheOtherOne) {
-    const std::string script = std::string(kNewPlayer) + Click(480, kProfiles) + Click(510, kNew) +
-                               "530 text Bruno\n" + Click(550, kDialogOk) + Click(590, kFirstRow) +
+    // Bruno named in the list's new row, at its top; Anna, the row under it, chosen and deleted.
+    const std::string script = std::string(kNewPlayer) + Click(480, kProfiles) +
+                               NewPlayerInTheList(510, "Bruno") + Click(590, kSecondRow) +
                                Click(610, kDelete) + Click(640, kDialogOk) + Click(690, kBack);
     ASSERT_EQ(Run(Script(script) + "QEL_TRACE=1 QEL_MAX_FRAMES=730 QEL_SCREENSHOTS=470,720"), 0) << output;
     ASSERT_NE(TraceFrame("dialog delete_profile_confirm_dialog"), -1) << output;
@@ -206,11 +207,11 @@ TEST_F(PlayerFilesRun, TheGreetedPlayerDeletedAndTheDialogLeftWithBackLeavesTheO
 }
 
 TEST_F(PlayerFilesRun, TheMiddleOfThreePlayersDeletedLeavesTheOtherTwoListed) {
-    // Bruno and Carl made beside Anna; the second row chosen, deleted and the question answered Delete.
-    const std::string script = std::string(kNewPlayer) + Click(480, kProfiles) + Click(510, kNew) +
-                               "530 text Bruno\n" + Click(550, kDialogOk) + Click(580, kNew) +
-                               "600 text Carl\n" + Click(620, kDialogOk) + Click(650, kSecondRow) +
-                               Click(670, kDelete) + Click(700, kDialogOk);
+    // Bruno and Carl made beside Anna, each in a new row at the list's top: Carl, Bruno, Anna. Bruno's row
+    // chosen, deleted and the question answered Delete.
+    const std::string script = std::string(kNewPlayer) + Click(480, kProfiles) +
+                               NewPlayerInTheList(510, "Bruno") + NewPlayerInTheList(580, "Carl") +
+                               Click(650, kSecondRow) + Click(670, kDelete) + Click(700, kDialogOk);
     ASSERT_EQ(Run(Script(script) + "QEL_TRACE=1 QEL_MAX_FRAMES=760 QEL_SCREENSHOTS=640,750"), 0) << output;
     ASSERT_NE(TraceFrame("dialog delete_profile_confirm_dialog"), -1) << output;
     EXPECT_TRUE(ShowsText(Shot(640), kProfileList, {"Anna", "Bruno", "Carl"}));

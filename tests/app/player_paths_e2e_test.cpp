@@ -8,6 +8,7 @@
 // into the notepad.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
+#include "fixtures/profiles_dialog.h"
 #include "fixtures/screen_text.h"
 #include "fixtures/screenshot_file.h"
 #include "fixtures/shown_picture.h"
@@ -49,10 +50,10 @@ const char* const kIntoTheAttic = "560 click 512 364\n606 click 512 364\n";
 const TTextBox kCounters(4, 664, 134, 58);
 const TTextBox kSearchList(164, 668, 606, 88);
 
-// The profiles dialog (at 312, 264): its list of names (rows of 20 from 352, 312), New, Rename, Delete,
+// The profiles dialog (at 312, 264): its list of names (rows of 24 from 352, 312), New, Rename, Delete,
 // Choose; the name dialogs' OK and the delete question's Delete at the question's left button.
 const TTextBox kProfileList(352, 310, 200, 64);
-const int kFirstRow[2] = {452, 322};
+const int kSecondRow[2] = {452, 346};
 const int kNew[2] = {312 + 260 + 55, 264 + 44 + 18};
 const int kRename[2] = {312 + 260 + 55, 264 + 88 + 18};
 const int kDelete[2] = {312 + 260 + 55, 264 + 132 + 18};
@@ -302,15 +303,15 @@ TEST_F(PlayerPathsRun, NewGameOverASavedOneStartsTheAdventureAgain) {
 // The profiles dialog: a second player made with New, renamed, the first one deleted; the folders follow on
 // disk, the list shows the names and Choose makes the renamed player the one the menu greets.
 TEST_F(PlayerPathsRun, PlayersAreRenamedAndDeletedInTheProfilesDialog) {
-    std::string script = std::string(kNewPlayer) + Click(480, kProfiles) + Click(510, kNew) +
-                         "530 text Bruno\n" + Click(550, kDialogOk);
+    // Bruno named in the list's new row, at its top.
+    std::string script = std::string(kNewPlayer) + Click(480, kProfiles) + NewPlayerInTheList(510, "Bruno");
     // Rename: the field shows the name; emptied and typed anew.
     script += Click(590, kRename);
     for (int i = 0; i < 5; ++i)
         script += std::to_string(610 + 2 * i) + " key backspace\n";
     script += "630 text Carla\n" + Click(650, kDialogOk);
-    // Anna (the first row) chosen and deleted after its question.
-    script += Click(690, kFirstRow) + Click(710, kDelete) + Click(740, kDialogOk) + Click(790, kChoose);
+    // Anna (the second row, under the new player's) chosen and deleted after its question.
+    script += Click(690, kSecondRow) + Click(710, kDelete) + Click(740, kDialogOk) + Click(790, kChoose);
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=830 QEL_SCREENSHOTS=575,680,730,780,820"), 0) << output;
     EXPECT_NE(TraceFrame("dialog profile_dialog"), -1) << output;
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
@@ -333,14 +334,11 @@ TEST_F(PlayerPathsRun, PlayersAreRenamedAndDeletedInTheProfilesDialog) {
     EXPECT_FALSE(ShowsText(Shot(820), kWelcome, {"Anna"}));
 }
 
-// The profiles dialog of a game that names players in its list (the game parameter
-// "authorize_menu_behavior" off, and no rename dialog in the menu's layout; a copy of the demo made so): New
-// puts an empty row at the top of the list to type the name in, Enter makes the player; Rename turns the
-// chosen row into a field holding the name, Enter renames the player.
+// The profiles dialog names players in its list: New puts an empty row at the top of the list to type the
+// name in, Enter makes the player. Without a rename dialog in the menu's layout (a copy of the demo made so)
+// Rename turns the chosen row into a field holding the name, and Enter renames the player.
 TEST_F(PlayerPathsRun, PlayersAreNamedAndRenamedInTheListItself) {
     const fs::path data = UseProgramCopy();
-    ASSERT_TRUE(ReplaceInFile(data / "Game_Param.xml", "<authorize_menu_behavior>1</authorize_menu_behavior>",
-                              "<authorize_menu_behavior>0</authorize_menu_behavior>"));
     ASSERT_TRUE(ReplaceInFile(data / "Gui/Authorize/AuthorizeInterface.xml",
                               "<name>edit_profile_dialog</name>", "<name>edit_profile_dialog_unused</name>"));
 

@@ -3,6 +3,7 @@
 // dialog, and Best players lists Zed first with the attic's score and Anna second with none, though the
 // profiles are kept in the order of their names.
 #include "fixtures/game_run.h"
+#include "fixtures/profiles_dialog.h"
 #include "fixtures/screen_text.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +22,10 @@ const char* const kZedPlaysTheAttic =
     "430 click 512 366\n440 text Zed\n450 click 437 462\n470 click 512 322\n560 click 512 364\n"
     "606 click 512 364\n750 click 164 324\n770 click 732 442\n810 click 444 542\n870 click 846 356\n"
     "1140 click 254 182\n1250 click 512 444\n1300 click 512 444\n1420 click 73 721\n";
-// The main menu's Profiles; the profiles dialog's New (the dialog at 312, 264), the name and the name
-// dialog's OK; the profiles dialog's Choose; the main menu's Best players.
-const char* const kAnnaAndTheRecords = "1520 click 512 378\n1550 click 627 326\n1570 text Anna\n"
-                                       "1590 click 437 462\n1630 click 437 472\n1680 click 512 546\n";
+// The main menu's Profiles; Anna named in the profiles dialog's list (the dialog at 312, 264); the dialog's
+// Choose; the main menu's Best players.
+const std::string kAnnaAndTheRecords =
+    "1520 click 512 378\n" + NewPlayerInTheList(1550, "Anna") + "1630 click 437 472\n1680 click 512 546\n";
 constexpr int kShown = 1720;
 
 // The records dialog stands at 212, 144; its columns of places, names and scores begin 80 below its top,

@@ -209,21 +209,21 @@ TEST_F(ScreenRun, AltFShowsTheFrameRateInTheRoom) {
     EXPECT_EQ(after.find("FPS"), std::string::npos) << after;
 }
 
-// A dialog opened from the profile dialog (a new player) is confirmed with Enter in its edit field: the
+// A dialog opened from the profile dialog (the rename dialog) is confirmed with Enter in its edit field: the
 // dialog closes and the field lets go of the input focus after it; the profile dialog takes the focus
 // again, so the next Enter chooses the player and closes it.
 TEST_F(ScreenRun, EnterReachesTheProfileDialogAfterANestedDialogCloses) {
     const std::string script =
-        Script(std::string(kNewPlayer) + "# Profiles, New, a name and Enter\n"
-                                         "470 click 512 378\n480 click 627 326\n490 click 512 366\n"
+        Script(std::string(kNewPlayer) + "# Profiles, Rename, more of the name and Enter\n"
+                                         "470 click 512 378\n480 click 627 370\n490 click 512 366\n"
                                          "500 text Ben\n510 key Return\n"
                                          "530 key Return\n");
     ASSERT_EQ(Run(script + "QEL_MAX_FRAMES=545"), 0) << output;
     const int profiles = TraceFrame("dialog profile_dialog");
     ASSERT_GT(profiles, 470) << output;
-    ASSERT_GT(TraceFrame("dialog new_profile_dialog", 1), profiles) << output;
+    ASSERT_GT(TraceFrame("dialog edit_profile_dialog"), profiles) << output;
     const int back = TraceFrame("dialog profile_dialog", 1);
-    ASSERT_GE(back, 510) << "the new player's dialog closed\n" << output;
+    ASSERT_GE(back, 510) << "the rename dialog closed\n" << output;
     const int closed = TraceFrame("dialog none", 1);
     EXPECT_GE(closed, 530) << "Enter closes the profile dialog\n" << output;
     EXPECT_LE(closed, 533) << output;

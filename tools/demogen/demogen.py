@@ -401,7 +401,9 @@ Sprite spt_wrong_click { texture = tex_wrong_click rect = 0,0,32,32 hotspot = 16
     # variantgen the lantern's alpha, match3gen the screen-edge arrows and the fall speed, gallerygen the hint
     # arrows' life and fade, skipgen the skip button's charge and the inventory kind. While the in-game menu,
     # the settings or the difficulty offer is open the game's clock stands ("pause_game_on_menu"): the room
-    # behind them stands still, movies and animations included.
+    # behind them stands still, movies and animations included. The profiles dialog's New names the new player
+    # in a row of its own list ("authorize_menu_behavior" off), its Rename in the rename dialog; the first
+    # start's name dialog asks for the first player.
     write_text("Data/Game_Param.xml", """<?xml version="1.0" encoding="utf-8"?>
 <Game_Params>
     <default_player_name>Player</default_player_name>
@@ -412,7 +414,7 @@ Sprite spt_wrong_click { texture = tex_wrong_click rect = 0,0,32,32 hotspot = 16
     <loading_position><x>302</x><y>600</y></loading_position>
     <delta_status><x>10</x><y>12</y></delta_status>
     <show_object_pickup_dialog>1</show_object_pickup_dialog>
-    <authorize_menu_behavior>1</authorize_menu_behavior>
+    <authorize_menu_behavior>0</authorize_menu_behavior>
     <game_name>Qel Adventure</game_name>
     <company>Qel</company>
     <publisher>QelWorks</publisher>

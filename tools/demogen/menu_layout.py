@@ -197,8 +197,10 @@ def main():
           small("button_ok", 70, 180, "OK", 1) + small("button_cancel", 220, 180, "Cancel", 2))
     list_children = (ctrl(name="row_text", id=1, type="Text", pos=(0, 0), width=200, height=20,
                           font_name="fnt_main", second_font_name="fnt_row_chosen") +
+                     # The list draws its edit field itself, over the row being named; drawn with the
+                     # list's other parts as well, it would show a second time, offset by the list's place.
                      ctrl(name="row_edit", id=2, type="Edit", pos=(0, 0), width=200, height=20,
-                          font_name="fnt_main", char_count=24, available_chars=NAME_CHARS) +
+                          font_name="fnt_main", char_count=24, available_chars=NAME_CHARS, manual_render=1) +
                      # Held down, these scroll the names up and down when more players than rows are kept.
                      ctrl(name="scroll_up", id=4, type="Button", subtype="box", pos=(176, 0), sprites=SCROLL_UP,
                           width=24, height=24) +

@@ -428,7 +428,9 @@ def write_level_map():
     controls = [layer("BackGround", "spt_ml_back", 0, 0, SCREEN_W, SCREEN_H),
                 text("title", 0, 40, SCREEN_W, "Level map"),
                 button("button_ok", 457, 660, "Close"),
-                text("text_task", 12, 120, 176, kind="RichText", align=0, extra="<manual_render>1</manual_render>")]
+                text("text_task", 12, 120, 176, kind="RichText", align=0, extra="<manual_render>1</manual_render>"),
+                # A map that has a "button_menu" keeps the play screen's menu button drawn above it.
+                text("button_menu", 0, 0, 1, height=1)]
     with open(os.path.join(MAP, "map_levels_dialog.xml"), "w") as f:
         f.write(layout("map_levels_dialog", "Data/Gui/Dialogs/MapLevels/maplevels.res", controls))
 

@@ -8,6 +8,9 @@ of them is on the search list, each shows the player what a room's objects do be
   on the lever turns it down, and both shutters open as it gets there.
 - A loose book on the wall, a secret: a click takes it, the room's prompt tells of what lay behind it, and
   the wax seal hidden there (an animation) fades in where it stood.
+- A locked chest and a small key on the floor, a find-and-open pair of the library's game (variantgen gives the
+  game the pair): a click on the chest says it is locked until the key is found; the key is a secret a click
+  takes, with the pair's text for it; after that a click on the chest tells that the key opens it.
 
 It owns its pictures, object descriptions and animation files and the location's prompt file, and adds its
 own entries to the room's layout, the location's object list and the animation list, replacing what an
@@ -47,6 +50,11 @@ CANDLE_DELAY = 3
 SEAL = (40, 40)
 # The number shared by the secret and what it hides.
 SECRET = 5
+# The key's own secret number: taking it uncovers nothing, it is the find of the find-and-open pair.
+KEY_SECRET = 6
+# The key and the chest it opens.
+KEY = (36, 16)
+CHEST = (56, 40)
 
 
 # Each step's flame: its height and its inner and outer colours, so that each step looks unlike the others.
@@ -140,6 +148,32 @@ def seal(x, y):
     return (180, 30, 40, 255)
 
 
+def key(x, y):
+    """A brass key lying on its side: a ring at the left, a shaft and two teeth at the right."""
+    ring = math.hypot(x + 0.5 - 8, y + 0.5 - 8)
+    if 3.5 <= ring <= 7:
+        return (214, 176, 70, 255)
+    if 6 <= y < 10 and 14 <= x < 34:
+        return (200, 160, 56, 255)
+    if 10 <= y < 15 and (26 <= x < 29 or 31 <= x < 34):
+        return (200, 160, 56, 255)
+    return CLEAR
+
+
+def chest(x, y):
+    """A wooden chest with iron bands and a brass lock plate with its keyhole."""
+    w, h = CHEST
+    if x < 1 or y < 1 or x >= w - 1 or y >= h - 1:
+        return CLEAR
+    if 22 <= x < 34 and 14 <= y < 28:
+        if 27 <= x < 29 and 18 <= y < 25:
+            return (20, 16, 12, 255)
+        return (220, 184, 80, 255)
+    if y in (12, 13) or x < 4 or x >= w - 4 or y < 3 or y >= h - 3:
+        return (70, 70, 80, 255)
+    return (120, 76, 40, 255) if (y // 5) % 2 == 0 else (104, 64, 34, 255)
+
+
 def describe(name, body):
     return ("<Object>\n    <name>{0}</name>\n    <name_desc>{0}</name_desc>\n    <type>{0}</type>\n{1}"
             "    <layer>3</layer>\n    <hide_alpha>255</hide_alpha>\n</Object>\n").format(name, body)
@@ -165,6 +199,10 @@ def animated(sprite, animation):
 WAIT_FOR_LEVER = ("            <event>ITERATE_OBJECT</event>\n"
                   "            <event_parameters>lib_lever|1</event_parameters>\n")
 
+# Where the chest and the key lie (their pictures' top left corners).
+CHEST_AT = (330, 470)
+KEY_AT = (160, 500)
+
 # Each object: its name, its description's body, its place, its kind (0 a picture at its top left corner, 1
 # an animation at its hot spot) and the end of its layout row.
 OBJECTS_PLACED = [
@@ -179,6 +217,8 @@ OBJECTS_PLACED = [
     ("lib_book", states(("lib_book", "")), (560, 262), 0, "<hide_mutex_secret>{}</hide_mutex_secret>".format(SECRET)),
     ("lib_seal", animated("lib_seal", "lib_seal_shown"), (574, 282), 1,
      "<hide_object_mutex>{}</hide_object_mutex>".format(SECRET)),
+    ("lib_chest", states(("lib_chest", "")), CHEST_AT, 0, ""),
+    ("lib_key", states(("lib_key", "")), KEY_AT, 0, "<hide_mutex_secret>{}</hide_mutex_secret>".format(KEY_SECRET)),
 ]
 
 # The animations: name, picture, step size, steps, steps a second, hot spot.
@@ -199,6 +239,8 @@ def write_pictures():
                   shutter(open_))
     write_png(os.path.join(PICTURES, "lib_book.png"), 28, 40, book)
     write_png(os.path.join(PICTURES, "lib_seal.png"), SEAL[0], SEAL[1], seal)
+    write_png(os.path.join(PICTURES, "lib_key.png"), KEY[0], KEY[1], key)
+    write_png(os.path.join(PICTURES, "lib_chest.png"), CHEST[0], CHEST[1], chest)
 
 
 def write_animations():

@@ -317,6 +317,12 @@ ROOMS = [
          desc="A globe, a quill and an inkpot belong in the library: find them.",
          # Taking the loose book that tools/variantgen/library_objects.py adds shows the prompt it writes.
          params=["promts:find#lib_book%lib_behind_the_book"],
+         # The chest and its key that library_objects.py adds are a find-and-open pair: each click on either
+         # shows the pair's text for it in the click prompt at (500, 200); the key carries sparkles until found.
+         find_open=[dict(find="lib_key", open="lib_chest", empty_click_text="The chest is locked.",
+                         find_click_text="A small brass key lay under the table.",
+                         open_click_text="The brass key opens the chest.", particle="sparkle",
+                         dlg_pos=(500, 200))],
          fields=[((0, 0, 1024, 768), [
              ("globe", "globe", disc((50, 100, 190, 255), (150, 200, 240, 255)), (52, 52), (200, 340), {}),
              ("quill", "quill", leaf((240, 240, 230, 255), (160, 160, 150, 255)), (64, 28), (480, 370), {}),
@@ -533,7 +539,22 @@ def sub_location(room):
     return room_builder.sub_location(room["sub"], [game(
         0, "var_" + room["key"], "{}/{}.xml".format(DATA_ROOT, room["key"]), room["type"], level_time=900,
         Backgrounds=["spt_var_{}_room".format(room["key"])], game_params=params, game_behavior=["global_map", "game"],
-        game_desc_local="var_{}_desc".format(room["key"]) if room["desc"] else None)])
+        game_desc_local="var_{}_desc".format(room["key"]) if room["desc"] else None,
+        find_open_objects=find_open_text(room.get("find_open")))])
+
+
+# A find-and-open pair's elements in the order the schema reads them (TBlockFindOpen).
+FIND_OPEN_FIELDS = ("find", "open", "empty_click_text", "find_click_text", "open_click_text", "particle", "dlg_pos")
+
+
+def find_open_text(pairs):
+    """The game's list of find-and-open pairs, or None for a game without one."""
+    if not pairs:
+        return None
+    blocks = "".join("<block>{}</block>".format("".join(room_builder.value_text(tag, pair[tag])
+                                                        for tag in FIND_OPEN_FIELDS if tag in pair))
+                     for pair in pairs)
+    return room_builder.Raw('<find_open_objects size="{}">{}</find_open_objects>'.format(len(pairs), blocks))
 
 
 def update_main():

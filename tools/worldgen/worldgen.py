@@ -380,6 +380,10 @@ STATE = """        <state>
 """
 
 
+# The attic's first task of the level map (tools/guigen/nav_dialogs_gui.py): game 0, task 1.
+ATTIC_TASK = "0|1"
+
+
 def state(**members):
     lines = []
     for key_name, value in members.items():
@@ -469,10 +473,11 @@ def main():
     files["knife.xml"] = object_file(
         name="demo_knife", name_desc="find_knife", type="knife", sprite=pic + "knife.png", layer=3, decor=0,
         extra="\n    <sprite_icon>spt_demo_knife_icon</sprite_icon>", states=state(sprite=pic + "knife.png"))
+    # Opened, the box closes the attic's first task of the level map, which the letter opened.
     files["box.xml"] = object_file(
         name="demo_box", name_desc="Box", type="box", sprite=pic + "box_closed.png", layer=2, decor=1,
         states=state(sprite=pic + "box_closed.png", mode="Click", inventory_add_obj="coin")
-        + state(sprite=pic + "box_open.png"))
+        + state(sprite=pic + "box_open.png", delete_game_task=ATTIC_TASK))
     # The candle takes the crucible dropped on it, and burns from then on.
     files["candle.xml"] = object_file(
         name="demo_candle", name_desc="Candle", type="candle", sprite=pic + "candle.png", layer=2, decor=1,
@@ -495,13 +500,14 @@ def main():
         states=state(sprite=pic + "nail.png") + state(sprite=pic + "nail.png"))
     # The letter pinned to the wall goes to the notepad with a click ("AddToNotepad"), leaving its pin and
     # adding the notepad's second book page ("iterate_notebook" counts pages from 1); the click also counts
-    # the lamp of this game one state on (its "iterated_objects"): the lamp comes on.
+    # the lamp of this game one state on (its "iterated_objects"): the lamp comes on. Read, it opens the
+    # attic's first task, which the level map's spot of the attic shows under its miniature.
     files["letter.xml"] = object_file(
         name="demo_letter", name_desc="Letter", type="letter", sprite=pic + "letter.png", layer=2, decor=1,
         extra="\n    <sprite_icon>spt_demo_letter_icon</sprite_icon>",
         states=state(sprite=pic + "letter.png", mode="AddToNotepad",
                      iterated_objects="<object><type>lamp</type><game_n>0</game_n></object>", iterate_notebook=2)
-        + state(sprite=pic + "nail.png"))
+        + state(sprite=pic + "nail.png", add_game_task=ATTIC_TASK))
     # The hourglass turned over by a click runs by itself: three seconds later its sand has run down. Its
     # pictures are sprites of the game's main resources (Data/main.res), drawn half a pixel inside their edges.
     files["hourglass.xml"] = object_file(
