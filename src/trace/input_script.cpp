@@ -443,6 +443,21 @@ void CInputScriptPlayer::NoteTraceLine(const std::string& text, long frame) {
         auto at = std::upper_bound(steps_.begin() + static_cast<std::ptrdiff_t>(next_), steps_.end(),
                                    more.front().frame,
                                    [](long f, const TInputStep& step) { return f < step.frame; });
+        // The steps after them were made with the pointer where the earlier steps left it (a click there
+        // has no move of its own): the pointer goes back there once the event's steps are played.
+        for (auto before = at; before != steps_.begin();) {
+            --before;
+            if (before->kind == TInputStep::Move || before->kind == TInputStep::ButtonDown ||
+                before->kind == TInputStep::ButtonUp || before->kind == TInputStep::Tap) {
+                TInputStep back;
+                back.kind = TInputStep::Move;
+                back.frame = more.back().frame + 1;
+                back.x = before->x;
+                back.y = before->y;
+                more.push_back(back);
+                break;
+            }
+        }
         steps_.insert(at, more.begin(), more.end());
     }
 }

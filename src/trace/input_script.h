@@ -105,7 +105,8 @@ public:
     // Keeps the events among these that wait for a trace line (Load forgets them).
     void Anchor(const std::vector<TInputScriptEvent>& events);
     // A trace line printed on the frame: the steps of each kept event waiting for a line that starts like
-    // it are put in among the steps still due, in the order of their frames (counted from this frame).
+    // it are put in among the steps still due, in the order of their frames (counted from this frame), and
+    // then the pointer moves back where the steps before them left it.
     void NoteTraceLine(const std::string& text, long frame);
     // Called once a frame, after frame `frame` has been drawn: hands over the step due by the next frame.
     void Tick(long frame, IInputStepSink& sink);

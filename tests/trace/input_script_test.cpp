@@ -379,7 +379,8 @@ TEST(InputScriptLine, AnEventCanWaitForATraceLine) {
 }
 
 // An event waiting for a trace line makes no step of its own; each trace line that starts with its words
-// puts its steps, counted from that line's frame, in among the steps still due; other lines do nothing.
+// puts its steps, counted from that line's frame, in among the steps still due, and the pointer back where
+// the script left it; other lines do nothing.
 TEST(InputScriptPlayer, AnEventWaitingForATraceLinePlaysAfterEachSuchLine) {
     TInputScriptEvent skip = Event(2, InputVerb::Click, 90, 70);
     skip.relative = true;
@@ -400,10 +401,11 @@ TEST(InputScriptPlayer, AnEventWaitingForATraceLinePlaysAfterEachSuchLine) {
             player.NoteTraceLine("outro skip shown", frame);
         player.Tick(frame, sink);
     }
+    // After the event's steps the pointer goes back where the script's own steps had left it.
     EXPECT_EQ(Describe(sink.delivered), "4:move(10,10) 5:down(10,10)#1 6:up(10,10)#1 "
-                                        "21:move(90,70) 22:down(90,70)#1 23:up(90,70)#1 "
+                                        "21:move(90,70) 22:down(90,70)#1 23:up(90,70)#1 24:move(10,10) "
                                         "30:keydown#13 31:keyup#13 "
-                                        "41:move(90,70) 42:down(90,70)#1 43:up(90,70)#1 ");
+                                        "41:move(90,70) 42:down(90,70)#1 43:up(90,70)#1 44:move(10,10) ");
     EXPECT_TRUE(player.Done());
     // A player loaded anew forgets the waiting events.
     player.Load({});
