@@ -46,16 +46,16 @@ void CGameController::DropUnkeptInventoryItems() {
     if (!profile)
         return;
     // An item that belongs to no special game kind is not kept.
-    std::erase_if(profile->progress.GetInventoryState(currentPlayer).items,
+    std::erase_if(profile->progress.GetInventoryState(g_PlayState.currentPlayer).items,
                   [](const TInventoryItem& item) { return item.value_b == 0; });
 }
 
 void CGameController::GiveStartInventory() {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    if (!profile || !currentGameDesc)
+    if (!profile || !g_PlayState.currentGameDesc)
         return;
-    TInventoryItemList& items = profile->progress.GetInventoryState(currentPlayer).items;
-    for (const std::string& name : currentGameDesc->inventory_start)
+    TInventoryItemList& items = profile->progress.GetInventoryState(g_PlayState.currentPlayer).items;
+    for (const std::string& name : g_PlayState.currentGameDesc->inventory_start)
         items.AddItem(name, -1, -1, 0, -1);
 }
 
@@ -65,7 +65,7 @@ std::vector<std::string> CGameController::SubLocationEffectNames() const {
         if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
             names.push_back(name);
     };
-    TSubLocation* sub = currentLocation.FindSubLocation(0);
+    TSubLocation* sub = g_PlayState.currentLocation.FindSubLocation(0);
     if (!sub)
         return names;
     for (const TGame& game : sub->Games) {
@@ -98,10 +98,10 @@ void CGameController::PreloadSubLocationEffects() {
 
 void CGameController::RecordFinishedGameNames(const TGame* record) {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    if (!profile || !record || !currentSubLocation)
+    if (!profile || !record || !g_PlayState.currentSubLocation)
         return;
     for (int n : record->game_numbers) {
-        const TGame* game = currentSubLocation->FindGame(n);
+        const TGame* game = g_PlayState.currentSubLocation->FindGame(n);
         if (!game)
             break;
         profile->progress.named_marks.insert(game->unique_name);
@@ -110,7 +110,8 @@ void CGameController::RecordFinishedGameNames(const TGame* record) {
 
 void CGameController::MergeFinishedGameCounters() {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    std::map<std::string, int>* counters = currentGame ? currentGame->CounterMap() : nullptr;
+    std::map<std::string, int>* counters =
+        g_PlayState.currentGame ? g_PlayState.currentGame->CounterMap() : nullptr;
     if (!profile || !counters)
         return;
     MergeGameCounters(profile->progress.behavior_counters, *counters);

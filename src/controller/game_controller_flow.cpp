@@ -64,7 +64,7 @@ void CGameController::StartBlackFade(float speed) {
 
 void CGameController::CrossFade(float dt) {
     const float speed = g_GameParams.alpha_translate ? 800.0f : 80000.0f;
-    if (!MoveValueTowards(gameFadeAlpha, 255.0f, speed, &dt) && otherPlayerGame)
+    if (!MoveValueTowards(g_PlayState.gameFadeAlpha, 255.0f, speed, &dt) && g_PlayState.otherPlayerGame)
         DropOtherGame();
 }
 
@@ -95,9 +95,9 @@ void CGameController::Update(float dt, TFrameInput& input) {
     }
     switch (state) {
     case StateStages:
-        if (currentStage == StageDialogBefore && currentGame) {
-            currentGame->Update(dt, input);
-            currentGame->SetAlpha(static_cast<int>(gameFadeAlpha));
+        if (currentStage == StageDialogBefore && g_PlayState.currentGame) {
+            g_PlayState.currentGame->Update(dt, input);
+            g_PlayState.currentGame->SetAlpha(static_cast<int>(g_PlayState.gameFadeAlpha));
         }
         break;
     case StatePlaying:
@@ -116,15 +116,15 @@ void CGameController::Update(float dt, TFrameInput& input) {
         break;
     case StateOpenClickedGame:
         state = StatePlaying;
-        if (stageGameDesc) {
+        if (g_PlayState.stageGameDesc) {
             RequestGameSwitch(false);
             PlaySound("subgame_click");
         }
         break;
     case StateOpenClickedSubLocation:
         // Only a sub-location whose opening conditions are met is entered.
-        if (g_ProfileManager.GetCurrentProfile() && stageGameDesc &&
-            currentLocation.FindSubLocation(clickedSubLocationN) &&
+        if (g_ProfileManager.GetCurrentProfile() && g_PlayState.stageGameDesc &&
+            g_PlayState.currentLocation.FindSubLocation(clickedSubLocationN) &&
             ControllerUi().IsSubLocationEnabled(clickedSubLocationN)) {
             StartClickedSubLocation();
             PlaySound("subgame_click");
@@ -154,21 +154,21 @@ void CGameController::UpdatePlaying(float dt, TFrameInput& input) {
         input.click.Take(EClickOwner::Dialog, "Get_Object_After_Level");
     // Holding F3 keeps the hint charged and its animation playing.
     if (EngineRef qel; qel && qel->Input_KeyHeld(0x72)) {
-        hintChargeTimer = HintChargeThreshold();
-        if (hintAnimation != -1)
-            g_AnimationManager.PlayAnimation(hintAnimation);
+        g_PlayState.hintChargeTimer = HintChargeThreshold();
+        if (g_PlayState.hintAnimation != -1)
+            g_AnimationManager.PlayAnimation(g_PlayState.hintAnimation);
     }
-    if (!otherPlayerGame)
-        zoomTarget = qelVector();
+    if (!g_PlayState.otherPlayerGame)
+        g_PlayState.zoomTarget = qelVector();
     resultsPending = false;
-    if (currentGame)
-        currentGame->UpdateEffects(dt);
+    if (g_PlayState.currentGame)
+        g_PlayState.currentGame->UpdateEffects(dt);
 
     // While a window game runs, the scene behind it holds still: the window's click rule alone decides
     // what a click outside the window does.
     bool windowsUpdated = false;
-    if (currentGameDesc)
-        for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(currentGameDesc))
+    if (g_PlayState.currentGameDesc)
+        for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(g_PlayState.currentGameDesc))
             if (IAdventureGame* window = g_MiniGameWindows.LiveGame(n)) {
                 HandleWindowOutsideClick(window, record, input);
                 windowsUpdated = true;
@@ -178,35 +178,35 @@ void CGameController::UpdatePlaying(float dt, TFrameInput& input) {
     if (GetHintButton()) {
         const float threshold = HintChargeThreshold();
         bool allowed = true;
-        if (windowOpen && g_MiniGameWindows.lastWindowGame && currentGameDesc)
-            for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(currentGameDesc))
+        if (g_PlayState.windowOpen && g_MiniGameWindows.lastWindowGame && g_PlayState.currentGameDesc)
+            for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(g_PlayState.currentGameDesc))
                 if (g_MiniGameWindows.LiveGame(n) == g_MiniGameWindows.lastWindowGame &&
                     GetGameStateInProfile(n) == 1)
                     allowed = false;
-        const bool canHint = hintAnimation == -1 || hintAnimFinished;
-        if (!IsHintButtonShown() && hintChargeTimer >= threshold && canHint && allowed) {
+        const bool canHint = g_PlayState.hintAnimation == -1 || hintAnimFinished;
+        if (!IsHintButtonShown() && g_PlayState.hintChargeTimer >= threshold && canHint && allowed) {
             TProfile* profile = g_ProfileManager.GetCurrentProfile();
             SetHintButtonVisible(profile ? profile->settings.hint_button : true);
-        } else if (IsHintButtonShown() && hintChargeTimer < threshold) {
+        } else if (IsHintButtonShown() && g_PlayState.hintChargeTimer < threshold) {
             SetHintButtonVisible(false);
         }
     }
 
     CrossFade(dt);
     // The frame whose click put the after-level pick-up away does not step the scene: that click is no miss.
-    if (currentGame && !gamePaused && !windowsUpdated && !clicksHeld &&
+    if (g_PlayState.currentGame && !g_PlayState.gamePaused && !windowsUpdated && !clicksHeld &&
         (!GetTopDialog() || IsMenuDialogOpen() || GetOpenSubSubLocationDialog())) {
-        currentGame->Update(dt, input);
-        currentGame->SetAlpha(static_cast<int>(gameFadeAlpha));
-        if (otherPlayerGame) {
-            otherPlayerGame->Update(dt, input);
-            otherPlayerGame->SetAlpha(255 - static_cast<int>(gameFadeAlpha));
+        g_PlayState.currentGame->Update(dt, input);
+        g_PlayState.currentGame->SetAlpha(static_cast<int>(g_PlayState.gameFadeAlpha));
+        if (g_PlayState.otherPlayerGame) {
+            g_PlayState.otherPlayerGame->Update(dt, input);
+            g_PlayState.otherPlayerGame->SetAlpha(255 - static_cast<int>(g_PlayState.gameFadeAlpha));
         }
     }
 
-    if (!pendingGlobalObjectFind.empty()) {
-        CountGlobalObjectFind(pendingGlobalObjectFind);
-        pendingGlobalObjectFind.clear();
+    if (!g_PlayState.pendingGlobalObjectFind.empty()) {
+        CountGlobalObjectFind(g_PlayState.pendingGlobalObjectFind);
+        g_PlayState.pendingGlobalObjectFind.clear();
     }
     UpdateWindowGames(dt, input);
     const bool frameEnded = g_MiniGameWindows.UpdateWindowsPass(dt, state, input);
@@ -218,44 +218,44 @@ void CGameController::UpdatePlaying(float dt, TFrameInput& input) {
     if (state == StateWindowFinishing)
         return;
 
-    if (pendingEndAction == 5)
+    if (g_PlayState.pendingEndAction == 5)
         return;
-    if (!currentGame) {
-        if (!freeSearchMode)
+    if (!g_PlayState.currentGame) {
+        if (!g_PlayState.freeSearchMode)
             state = StateStages;
         return;
     }
-    if (currentGame->IsFinished())
-        ApplyGameObjectLists(currentGame, currentGameDesc);
+    if (g_PlayState.currentGame->IsFinished())
+        ApplyGameObjectLists(g_PlayState.currentGame, g_PlayState.currentGameDesc);
     // A won scene plays on: its completion does not end the level again nor bring its results back, while
     // its ways out (the next location, a door to another sub-location, a game it opens) still lead on.
     const bool won = state == StateKeepPlaying;
-    if (!won && currentGame->IsCompleted() && !currentGame->HasObjectsInFlight()) {
-        g_MiniGameWindows.GrantSubGameRewards(currentGameDesc, true);
+    if (!won && g_PlayState.currentGame->IsCompleted() && !g_PlayState.currentGame->HasObjectsInFlight()) {
+        g_MiniGameWindows.GrantSubGameRewards(g_PlayState.currentGameDesc, true);
         PlaySound("level_end");
-        levelEndTimer = currentGameDesc && currentGameDesc->time_wait_end > 0.0f
-                            ? currentGameDesc->time_wait_end
+        levelEndTimer = g_PlayState.currentGameDesc && g_PlayState.currentGameDesc->time_wait_end > 0.0f
+                            ? g_PlayState.currentGameDesc->time_wait_end
                             : g_GameParams.wait_time_for_game_end;
         state = StateLevelEnd;
-        wonLevel = TWonLevel{true, g_ScoreCounter.points, currentGame->GetElapsedTime(),
-                             currentGame->GetTimeLimit()};
+        wonLevel = TWonLevel{true, g_ScoreCounter.points, g_PlayState.currentGame->GetElapsedTime(),
+                             g_PlayState.currentGame->GetTimeLimit()};
         if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
-            profile->progress.money += g_ScoreCounter.points + levelScoreBonus;
+            profile->progress.money += g_ScoreCounter.points + g_PlayState.levelScoreBonus;
         return;
     }
-    if (!won && currentGame->HasResults()) {
+    if (!won && g_PlayState.currentGame->HasResults()) {
         state = StateResults;
         PlaySound("game_results");
-    } else if (currentGame->RequestsNextLocation()) {
+    } else if (g_PlayState.currentGame->RequestsNextLocation()) {
         RequestNextLocation();
-    } else if (const int sub = currentGame->RequestedSubLocation(); sub != -1) {
+    } else if (const int sub = g_PlayState.currentGame->RequestedSubLocation(); sub != -1) {
         state = StateOpenClickedSubLocation;
         clickedSubLocationN = sub;
-    } else if (const int gameN = currentGame->RequestedGame(); gameN != -1) {
+    } else if (const int gameN = g_PlayState.currentGame->RequestedGame(); gameN != -1) {
         clickedSubGameN = gameN;
         g_TutorialNotes.lastOpenedWindowN = gameN;
-        otherPlayerDrawOffset = drawOffset;
-        if (zoomOnOpen) {
+        g_PlayState.otherPlayerDrawOffset = g_PlayState.drawOffset;
+        if (g_PlayState.zoomOnOpen) {
             state = StateZoomIn;
             g_particleManager.StartEmitter(scaleParticle);
             zoomDelay = 0.5f;
@@ -263,13 +263,13 @@ void CGameController::UpdatePlaying(float dt, TFrameInput& input) {
         } else {
             state = StateOpenClickedGame;
         }
-        zoomOnOpen = false;
+        g_PlayState.zoomOnOpen = false;
     }
 }
 
 void CGameController::UpdateNextLocation(float dt) {
     const std::string current =
-        g_LocationSequence.current ? g_LocationSequence.current->name : currentLocation.TechName;
+        g_LocationSequence.current ? g_LocationSequence.current->name : g_PlayState.currentLocation.TechName;
     std::string next = g_LocationSequence.GetNextName(current);
     if (next.empty())
         alpha = 255.0f;
@@ -278,21 +278,21 @@ void CGameController::UpdateNextLocation(float dt) {
     if (MoveValueTowards(alpha, 255.0f, 500.0f, &dt))
         return;
     noFadeAfterDialog = false;
-    pendingLocationName = next;
+    g_PlayState.pendingLocationName = next;
     backgrounds.clear();
     EmptyBackdrop();
     IControllerHost* host = GetControllerHost();
     if (!next.empty()) {
-        pendingEndAction = 0;
+        g_PlayState.pendingEndAction = 0;
         if (host)
             host->ChangeScene(kSceneNextLocation, false);
         return;
     }
-    const TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(currentPlayer);
+    const TPlayerBlockDesc* block = g_PlayState.currentLocation.FindPlayerBlock(g_PlayState.currentPlayer);
     if (block && !block->comics_end.empty()) {
         state = StateEndComics;
-        if (CXDialog* comics = Dialog("comics_dialog"); comics && stageGameDesc) {
-            ControllerUi().SetComicsPages(block->comics_end, locationResources.get());
+        if (CXDialog* comics = Dialog("comics_dialog"); comics && g_PlayState.stageGameDesc) {
+            ControllerUi().SetComicsPages(block->comics_end, g_PlayState.locationResources.get());
             comics->Open();
         }
         return;
@@ -301,7 +301,7 @@ void CGameController::UpdateNextLocation(float dt) {
         profile->progress.adventure_completed = true;
         profile->SaveOrLoadGame(false);
     }
-    pendingEndAction = 3;
+    g_PlayState.pendingEndAction = 3;
     if (host)
         host->ChangeScene(kSceneMainMenu, false);
 }
@@ -313,7 +313,7 @@ void CGameController::OnComicsClosed() {
             profile->progress.adventure_completed = true;
             profile->SaveOrLoadGame(false);
         }
-        pendingEndAction = 3;
+        g_PlayState.pendingEndAction = 3;
         if (IControllerHost* host = GetControllerHost())
             host->ChangeScene(kSceneMainMenu, false);
         SaveGlobalObjectCounters();
@@ -323,27 +323,28 @@ void CGameController::OnComicsClosed() {
 }
 
 void CGameController::UpdateZoomIn(float dt, TFrameInput& input) {
-    if (!currentGame) {
+    if (!g_PlayState.currentGame) {
         state = StateOpenClickedGame;
         return;
     }
-    currentGame->Update(dt, input);
-    currentGame->UpdateEffects(dt);
-    float z = currentGame->GetZoom() * 1000.0f;
+    g_PlayState.currentGame->Update(dt, input);
+    g_PlayState.currentGame->UpdateEffects(dt);
+    float z = g_PlayState.currentGame->GetZoom() * 1000.0f;
     const float progress = (z - 1000.0f) / 1000.0f * 100.0f;
-    const qelVector way(zoomTarget.x - otherPlayerDrawOffset.x, -zoomTarget.y - otherPlayerDrawOffset.y);
+    const qelVector way(g_PlayState.zoomTarget.x - g_PlayState.otherPlayerDrawOffset.x,
+                        -g_PlayState.zoomTarget.y - g_PlayState.otherPlayerDrawOffset.y);
     const float length = way.Length();
     if (length > 0.0f) {
         const float along = length / 100.0f * progress;
-        drawOffset = qelVector(otherPlayerDrawOffset.x + way.x / length * along,
-                               otherPlayerDrawOffset.y + way.y / length * along);
+        g_PlayState.drawOffset = qelVector(g_PlayState.otherPlayerDrawOffset.x + way.x / length * along,
+                                           g_PlayState.otherPlayerDrawOffset.y + way.y / length * along);
     }
     MoveValueTowards(zoomSpeed, 1600.0f, 700.0f, &dt);
     if (!MoveValueTowards(z, 1300.0f, zoomSpeed, &dt)) {
         state = StateOpenClickedGame;
-        otherPlayerDrawOffset = drawOffset;
+        g_PlayState.otherPlayerDrawOffset = g_PlayState.drawOffset;
     }
-    currentGame->SetZoom(z / 1000.0f);
+    g_PlayState.currentGame->SetZoom(z / 1000.0f);
     g_DeferredDraws.backdrop.scale = z / 1000.0f;
 }
 
@@ -357,19 +358,19 @@ void CGameController::UpdateCounters() {
             g_TranslateTable.GetText("Money") + L":" + std::to_wstring(profile ? profile->progress.money : 0);
         money->SetText(text.c_str());
     }
-    if (!currentGame)
+    if (!g_PlayState.currentGame)
         return;
     if (auto* scores = dynamic_cast<CText*>(rightMenu->FindChild("text_scores"))) {
         wchar_t text[32];
-        std::swprintf(text, 32, L"%d", g_ScoreCounter.points + levelScoreBonus);
+        std::swprintf(text, 32, L"%d", g_ScoreCounter.points + g_PlayState.levelScoreBonus);
         scores->SetText(text);
     }
     if (auto* timeLeft = dynamic_cast<CText*>(rightMenu->FindChild("text_time_left"))) {
         TProfile* profile = g_ProfileManager.GetCurrentProfile();
-        if (freeSearchMode || (profile && profile->settings.relax_mode)) {
+        if (g_PlayState.freeSearchMode || (profile && profile->settings.relax_mode)) {
             timeLeft->SetText(g_TranslateTable.GetText("Relax Mode").c_str());
         } else {
-            const int seconds = static_cast<int>(currentGame->GetRemainingTime());
+            const int seconds = static_cast<int>(g_PlayState.currentGame->GetRemainingTime());
             wchar_t clock[32];
             std::swprintf(clock, 32, L"%d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
             const std::wstring label = g_TranslateTable.GetText("Time") + L": " + clock;
@@ -383,57 +384,58 @@ void CGameController::RequestGameSwitch(bool immediate) {
         SwitchToClickedGame();
         return;
     }
-    pendingEndAction = 5;
+    g_PlayState.pendingEndAction = 5;
     if (g_GameParams.alpha_translate) {
         SwitchToClickedGame();
         return;
     }
     StartBlackFade(600.0f);
-    if (skipSwitchFade) {
-        skipSwitchFade = false;
+    if (g_PlayState.skipSwitchFade) {
+        g_PlayState.skipSwitchFade = false;
         alpha = 255.0f;
     }
 }
 
 void CGameController::SwitchToClickedGame() {
-    if (!currentGame)
+    if (!g_PlayState.currentGame)
         return;
     FlushAllPendingInventory();
-    const qelVector saved = zoomTarget;
+    const qelVector saved = g_PlayState.zoomTarget;
     // The game fading out is released here: it is no longer drawn or advanced.
     DropOtherGame();
-    currentGame->SetZoom(1.0f);
+    g_PlayState.currentGame->SetZoom(1.0f);
     g_DeferredDraws.backdrop.scale = 1.0f;
-    zoomTarget = qelVector();
-    if (currentGameDesc && currentGameDesc->sub_game && !playerSwitchPending) {
+    g_PlayState.zoomTarget = qelVector();
+    if (g_PlayState.currentGameDesc && g_PlayState.currentGameDesc->sub_game &&
+        !g_PlayState.playerSwitchPending) {
         if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
             StoreCurrentGameState(false);
             // Back to the game the progress keeps for this place, unless the sub-game asked for another.
-            clickedSubGameN = GetLastGameInSubLocation(profile->progress, currentSubLocationN);
-            if (currentGame->RequestedGame() != -1)
-                clickedSubGameN = currentGame->RequestedGame();
+            clickedSubGameN = GetLastGameInSubLocation(profile->progress, g_PlayState.currentSubLocationN);
+            if (g_PlayState.currentGame->RequestedGame() != -1)
+                clickedSubGameN = g_PlayState.currentGame->RequestedGame();
         }
-        const int action = pendingEndAction;
-        const int prevN = currentGameDesc->n;
-        returningFromSubGame = true;
-        StartGame(currentSubLocationN, clickedSubGameN, true, false, false, true);
-        if ((action == 0 || action == 6) && currentGame)
-            currentGame->OnSubGameFinished(prevN);
-        returningFromSubGame = false;
+        const int action = g_PlayState.pendingEndAction;
+        const int prevN = g_PlayState.currentGameDesc->n;
+        g_PlayState.returningFromSubGame = true;
+        StartGame(g_PlayState.currentSubLocationN, clickedSubGameN, true, false, false, true);
+        if ((action == 0 || action == 6) && g_PlayState.currentGame)
+            g_PlayState.currentGame->OnSubGameFinished(prevN);
+        g_PlayState.returningFromSubGame = false;
         return;
     }
-    if (clickedSubGameN != currentGameN && FindGameInCurrentSubLocation(clickedSubGameN)) {
+    if (clickedSubGameN != g_PlayState.currentGameN && FindGameInCurrentSubLocation(clickedSubGameN)) {
         // The tutorial sees the game about to be played before the switch clears the frame's notes.
         g_TutorialNotes.playedGameN = clickedSubGameN;
         g_HintBehaviorManager.Update(0.0f);
         StoreCurrentGameState(false);
-        switchingGames = true;
-        pendingEndAction = 0;
-        StartGame(currentSubLocationN, clickedSubGameN, false, false, false, false);
-        drawOffset = pendingOriginShift;
-        pendingOriginShift = qelVector();
-        switchingGames = false;
-        zoomTarget = saved;
+        g_PlayState.switchingGames = true;
+        g_PlayState.pendingEndAction = 0;
+        StartGame(g_PlayState.currentSubLocationN, clickedSubGameN, false, false, false, false);
+        g_PlayState.drawOffset = g_PlayState.pendingOriginShift;
+        g_PlayState.pendingOriginShift = qelVector();
+        g_PlayState.switchingGames = false;
+        g_PlayState.zoomTarget = saved;
         clickedSubGameN = -1;
     }
 }
@@ -445,7 +447,7 @@ void CGameController::StartClickedSubLocation() {
         return;
     int gameN = 0;
     if (const TSavedGameState* saved = profile->progress.FindGameState(clickedSubLocationN)) {
-        auto it = saved->game_by_player.find(currentPlayer);
+        auto it = saved->game_by_player.find(g_PlayState.currentPlayer);
         if (it != saved->game_by_player.end() && it->second != -1)
             gameN = it->second;
     }
@@ -456,17 +458,17 @@ void CGameController::OnLocationMapChosen(int chosenGameN, bool spotClicked) {
     // The map closes with OK and no choice when its menu button was used: the menu follows, no game.
     if (chosenGameN == -1)
         return;
-    mapWaitsForChoice = false;
+    g_PlayState.mapWaitsForChoice = false;
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     int s = 0;
     if (profile) {
-        s = profile->progress.GetInventoryState(currentPlayer).return_sub_location;
+        s = profile->progress.GetInventoryState(g_PlayState.currentPlayer).return_sub_location;
         if (s < 0)
             s = 0;
         // Outside the map mode the map passes on to the sub-location played last; a spot the player
         // clicked (the map waits for a click while nothing of the location is under way, and after the
         // player left a room through the in-game menu) is played.
-        if (!g_GameParams.global_map && !freeSearchMode && !spotClicked)
+        if (!g_GameParams.global_map && !g_PlayState.freeSearchMode && !spotClicked)
             s = profile->progress.sub_location;
     }
     if (s == -1) {
@@ -480,14 +482,14 @@ void CGameController::OnLocationMapChosen(int chosenGameN, bool spotClicked) {
 }
 
 void CGameController::RunPendingEndAction() {
-    switch (pendingEndAction) {
+    switch (g_PlayState.pendingEndAction) {
     case 1:
         if (IControllerHost* host = GetControllerHost())
             host->ChangeScene(kSceneMainMenu, false);
         break;
     case 2:
         LeaveToMap();
-        pendingEndAction = 0;
+        g_PlayState.pendingEndAction = 0;
         break;
     case 5:
         SwitchToClickedGame();
@@ -502,8 +504,8 @@ void CGameController::RunPendingEndAction() {
 }
 
 void CGameController::FlushAllPendingInventory() {
-    if (currentGame)
-        currentGame->FlushObjectsInFlight();
+    if (g_PlayState.currentGame)
+        g_PlayState.currentGame->FlushObjectsInFlight();
     if (g_MiniGameWindows.lastWindowGame)
         g_MiniGameWindows.lastWindowGame->FlushObjectsInFlight();
 }
@@ -523,15 +525,15 @@ void CGameController::Release() {
     // A menu dialog opened during the fade out of the play goes without its close event: the pause of time
     // it set would hold the next scene still (its fade in never lightening).
     EndMenuPause();
-    releaseInProgress = true;
+    g_PlayState.releaseInProgress = true;
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     if (profile)
-        profile->progress.player_index = currentPlayer;
-    if (currentGame && currentGame->IsFinished()) {
-        const float remaining = currentGame->GetRemainingTime();
+        profile->progress.player_index = g_PlayState.currentPlayer;
+    if (g_PlayState.currentGame && g_PlayState.currentGame->IsFinished()) {
+        const float remaining = g_PlayState.currentGame->GetRemainingTime();
         OnGameFinished();
-        if (currentGame)
-            currentGame->SetRemainingTime(remaining);
+        if (g_PlayState.currentGame)
+            g_PlayState.currentGame->SetRemainingTime(remaining);
     } else {
         g_MiniGameLevelList.ResetBonus();
     }
@@ -544,19 +546,19 @@ void CGameController::Release() {
     } else {
         StoreCurrentGameState(false);
     }
-    if (currentGame)
-        currentGame->DeleteListWidgets();
+    if (g_PlayState.currentGame)
+        g_PlayState.currentGame->DeleteListWidgets();
     ReleaseServices();
     DestroyGames();
     if (CToolbarPanel* toolbar = GetToolbarPanel())
         toolbar->SetController(nullptr);
     EmptyBackdrop();
     ReplaceWind(std::string());
-    locationResources.reset();
+    g_PlayState.locationResources.reset();
     g_worldObjectManager.UnloadObjectDescs();
     // The hint animation is released whatever the difficulty that made it.
-    if (hintAnimation != -1)
-        g_AnimationManager.DeleteAnimation(&hintAnimation, true);
+    if (g_PlayState.hintAnimation != -1)
+        g_AnimationManager.DeleteAnimation(&g_PlayState.hintAnimation, true);
     g_particleManager.DestroyEmitter(scaleParticle);
     g_particleManager.DestroyEmitter(notepadParticle);
     for (int* id : {&notepad.animAdd2, &notepad.animAdd, &notepad.animOpen, &notepad.animClose})
@@ -582,9 +584,9 @@ void CGameController::Release() {
     windowSkipValues.clear();
     ReleaseStateSpriteCache();
     CTiegel::DestroyInstance();
-    releaseInProgress = false;
-    currentGameDesc = nullptr;
-    stageGameDesc = nullptr;
-    currentSubLocation = nullptr;
+    g_PlayState.releaseInProgress = false;
+    g_PlayState.currentGameDesc = nullptr;
+    g_PlayState.stageGameDesc = nullptr;
+    g_PlayState.currentSubLocation = nullptr;
     backgrounds.clear();
 }

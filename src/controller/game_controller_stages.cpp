@@ -32,7 +32,7 @@ CXDialog* Dialog(const char* name) {
 
 void CGameController::BuildStageList(const TGame* record) {
     stageQueue.clear();
-    if (freeSearchMode) {
+    if (g_PlayState.freeSearchMode) {
         stageQueue.push_back(StageGame);
         return;
     }
@@ -97,11 +97,11 @@ void CGameController::RunStage() {
             return;
         }
         CXDialog* dialog = Dialog("dialog_dialogs");
-        const std::string& file = stageGameDesc
-                                      ? (currentStage == StageDialogBefore ? stageGameDesc->dialog_before
-                                                                           : stageGameDesc->dialog_after)
-                                            .str()
-                                      : std::string();
+        const std::string& file = g_PlayState.stageGameDesc ? (currentStage == StageDialogBefore
+                                                                   ? g_PlayState.stageGameDesc->dialog_before
+                                                                   : g_PlayState.stageGameDesc->dialog_after)
+                                                                  .str()
+                                                            : std::string();
         if (!dialog || file.empty()) {
             RunNextStage();
             return;
@@ -113,23 +113,25 @@ void CGameController::RunStage() {
     case StageComics:
     case StageComicsGlobal: {
         CXDialog* dialog = Dialog("comics_dialog");
-        if (!dialog || !stageGameDesc) {
+        if (!dialog || !g_PlayState.stageGameDesc) {
             RunNextStage();
             return;
         }
-        const TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(currentPlayer);
+        const TPlayerBlockDesc* block =
+            g_PlayState.currentLocation.FindPlayerBlock(g_PlayState.currentPlayer);
         static const std::vector<std::string> kNoPages;
-        const std::vector<std::string>& pages = currentStage == StageComics ? stageGameDesc->comics.vec()
-                                                : block                     ? block->comics
-                                                                            : kNoPages;
-        ControllerUi().SetComicsPages(pages, locationResources.get());
+        const std::vector<std::string>& pages = currentStage == StageComics
+                                                    ? g_PlayState.stageGameDesc->comics.vec()
+                                                : block ? block->comics
+                                                        : kNoPages;
+        ControllerUi().SetComicsPages(pages, g_PlayState.locationResources.get());
         dialog->Open();
         return;
     }
     case StageGlobalMap: {
         // Free play, and a replay chosen in the extras, go through the map of the locations, which hands the
         // choice on.
-        CXDialog* dialog = freeSearchMode ? Dialog("global_map_dialog_locations") : nullptr;
+        CXDialog* dialog = g_PlayState.freeSearchMode ? Dialog("global_map_dialog_locations") : nullptr;
         if (!dialog)
             dialog = Dialog("global_map_dialog");
         if (!dialog) {
@@ -137,7 +139,7 @@ void CGameController::RunStage() {
             return;
         }
         if (mapRequested)
-            mapSplashRunning = true;
+            g_PlayState.mapSplashRunning = true;
         mapRequested = false;
         dialog->Open();
         return;
@@ -147,16 +149,17 @@ void CGameController::RunStage() {
             CBlackBlender::Start(true, true, false, nullptr);
         TProfile* profile = g_ProfileManager.GetCurrentProfile();
         CXDialog* help = Dialog("help_dialog");
-        if (profile && currentGame && stageGameDesc) {
+        if (profile && g_PlayState.currentGame && g_PlayState.stageGameDesc) {
             const std::string key = MakeGameKey();
             const bool shown = !profile->progress.shown_dialogs.insert(key).second;
             if (!shown && help &&
-                (!stageGameDesc->game_capiton.empty() || !stageGameDesc->game_desc.empty())) {
+                (!g_PlayState.stageGameDesc->game_capiton.empty() ||
+                 !g_PlayState.stageGameDesc->game_desc.empty())) {
                 help->Open();
                 return;
             }
         }
-        gamePaused = false;
+        g_PlayState.gamePaused = false;
         if (state != StateKeepPlaying)
             state = StatePlaying;
         RunNextStage();
@@ -183,7 +186,7 @@ void CGameController::OnHelpClosed() {
         RunNextStage();
         return;
     }
-    gamePaused = false;
+    g_PlayState.gamePaused = false;
     if (state != StateKeepPlaying)
         state = StatePlaying;
 }

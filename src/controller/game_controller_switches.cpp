@@ -25,10 +25,11 @@ int ReadIntProperty(const CBaseGui& widget, const char* name, int fallback) {
 } // namespace
 
 void CGameController::OnSwitchToHelperGame() {
-    if (!currentGame || !currentGameDesc || currentGameDesc->helper_game_number.empty())
+    if (!g_PlayState.currentGame || !g_PlayState.currentGameDesc ||
+        g_PlayState.currentGameDesc->helper_game_number.empty())
         return;
-    const int m = std::atoi(currentGameDesc->helper_game_number.c_str());
-    for (const TSubGameDesc& entry : currentGameDesc->subgames) {
+    const int m = std::atoi(g_PlayState.currentGameDesc->helper_game_number.c_str());
+    for (const TSubGameDesc& entry : g_PlayState.currentGameDesc->subgames) {
         if (entry.game != m || !OpenMiniGameWindow(m, &entry, true) || !rightMenu)
             continue;
         ShowMenuChild("ButtonSwitchToHelperGame", false);
@@ -47,15 +48,16 @@ void CGameController::KeepHelperSwitchWithWindow() {
     // The switch back to the scene stands for the helper's open window: once the window has closed by
     // another way (its own close, or the scene's list done under it), the switch to the helper is back.
     CBaseGui* back = ctlgui::Child(rightMenu, "ButtonSwitchToHiddenGame");
-    if (!windowOpen && back && back->visible)
+    if (!g_PlayState.windowOpen && back && back->visible)
         RestoreHelperSwitch();
 }
 
 void CGameController::RestoreHelperSwitch() {
     ShowMenuChild("ButtonSwitchToHiddenGame", false);
-    if (rightMenu && currentGame && currentGameDesc &&
-        (currentGame->IsHiddenObjectScene() || currentGameDesc->game_type == game_type::kRevertXO)) {
-        const int m = std::atoi(currentGameDesc->helper_game_number.c_str());
+    if (rightMenu && g_PlayState.currentGame && g_PlayState.currentGameDesc &&
+        (g_PlayState.currentGame->IsHiddenObjectScene() ||
+         g_PlayState.currentGameDesc->game_type == game_type::kRevertXO)) {
+        const int m = std::atoi(g_PlayState.currentGameDesc->helper_game_number.c_str());
         if (const TGame* helper = FindGameInCurrentSubLocation(m)) {
             if (helper->game_type == game_type::kHelperPuzzle)
                 ShowMenuChild("ButtonSwitchToHelperGame", true);
@@ -72,15 +74,16 @@ int CGameController::GameOfPlayer(int player) const {
     int game = player == 1 ? profile->progress.player1_game : profile->progress.player0_game;
     // A player who has not played in the location yet goes to the game his block starts with.
     if (game == -1)
-        if (const TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(player))
+        if (const TPlayerBlockDesc* block = g_PlayState.currentLocation.FindPlayerBlock(player))
             game = block->start_game;
-    const TSubLocation* sub = currentLocation.FindSubLocation(currentSubLocationN);
+    const TSubLocation* sub = g_PlayState.currentLocation.FindSubLocation(g_PlayState.currentSubLocationN);
     return sub && sub->FindGame(game) ? game : -1;
 }
 
 void CGameController::OnPlayerButton(int player) {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    if (!currentGame || !profile || (player != 0 && player != 1) || profile->progress.player_index == player)
+    if (!g_PlayState.currentGame || !profile || (player != 0 && player != 1) ||
+        profile->progress.player_index == player)
         return;
     // Without a game of the player's here the switch would make him the active player over the other's
     // game: the press changes nothing, and the buttons show who still plays.
@@ -95,11 +98,11 @@ void CGameController::OnPlayerButton(int player) {
     CloseMiniGameWindow();
     clickedSubGameN = game;
     state = StateOpenClickedGame;
-    otherPlayerDrawOffset = drawOffset;
-    currentPlayer = player;
+    g_PlayState.otherPlayerDrawOffset = g_PlayState.drawOffset;
+    g_PlayState.currentPlayer = player;
     playerSwitched = true;
     notepadEntryCount = static_cast<int>(progress.notepad_pages[player].size());
-    playerSwitchPending = true;
+    g_PlayState.playerSwitchPending = true;
 }
 
 void CGameController::OnExtrasMapChosen(const CBaseGui* dialog) {
@@ -113,20 +116,20 @@ void CGameController::OnExtrasMapChosen(const CBaseGui* dialog) {
     if (location.empty() || !LoadLocation(location))
         return;
     cameFromMap = true;
-    if (extraPlayMode != 4) {
+    if (g_PlayState.extraPlayMode != 4) {
         StartGame(subN, gameN, false, false, false, false);
         return;
     }
-    TSubLocation* sub = currentLocation.FindSubLocation(subN);
+    TSubLocation* sub = g_PlayState.currentLocation.FindSubLocation(subN);
     TGame* parent = sub ? sub->FindGame(ReadIntProperty(*dialog, "parent_game", -1)) : nullptr;
     if (!parent)
         return;
     for (const TSubGameDesc& entry : parent->subgames)
         if (entry.game == gameN) {
             state = StateKeepPlaying;
-            currentSubLocation = sub;
-            currentSubLocationN = subN;
-            currentGameDesc = parent;
+            g_PlayState.currentSubLocation = sub;
+            g_PlayState.currentSubLocationN = subN;
+            g_PlayState.currentGameDesc = parent;
             OpenMiniGameWindow(gameN, &entry, false);
             return;
         }

@@ -65,8 +65,8 @@ bool CGameController::UpdateServices(float dt, const TFrameInput& input) {
     if (g_GameParams.delay_play_persdialog && showDialogOnClick && pressed && alpha == 0.0f) {
         if (CXDialog* hint = Dialog("hint_obj_dialog"))
             hint->Close(false);
-        if (CXDialog* dialog = Dialog("dialog_dialogs"); dialog && currentGameDesc) {
-            dialog->SetProperty("file", currentGameDesc->dialog_before.c_str());
+        if (CXDialog* dialog = Dialog("dialog_dialogs"); dialog && g_PlayState.currentGameDesc) {
+            dialog->SetProperty("file", g_PlayState.currentGameDesc->dialog_before.c_str());
             dialog->Open();
         }
         showDialogOnClick = false;
@@ -87,7 +87,7 @@ bool CGameController::UpdateServices(float dt, const TFrameInput& input) {
     g_particleManager.UpdateEmitter(dt, hintChargingParticle);
 
     UpdateAmbientSounds(dt);
-    viewShift.Update(dt, currentGame);
+    viewShift.Update(dt, g_PlayState.currentGame);
     UpdateHintEffect(dt);
 
     idleTimer -= dt;
@@ -99,33 +99,35 @@ bool CGameController::UpdateServices(float dt, const TFrameInput& input) {
         crucible->Update(dt);
 
     // The conversation of a scene object has closed: the object goes on to its next state.
-    if (pendingCloseUpObject && FindPlayWidget("dialog_dialogs_obj") && !Enabled("dialog_dialogs_obj")) {
-        if (CWorldObject* object = g_worldObjectManager.LookupLiveObject(pendingCloseUpObject)) {
-            if (currentGame)
-                currentGame->OpenObjectCloseUp(object);
+    if (g_PlayState.pendingCloseUpObject && FindPlayWidget("dialog_dialogs_obj") &&
+        !Enabled("dialog_dialogs_obj")) {
+        if (CWorldObject* object = g_worldObjectManager.LookupLiveObject(g_PlayState.pendingCloseUpObject)) {
+            if (g_PlayState.currentGame)
+                g_PlayState.currentGame->OpenObjectCloseUp(object);
             object->ActivateState();
         }
-        pendingCloseUpObject = nullptr;
+        g_PlayState.pendingCloseUpObject = nullptr;
     }
 
-    if (hintAnimation != -1)
-        g_AnimationManager.UpdateAnimation(hintAnimation, menuOpen ? 0.0f : dt);
+    if (g_PlayState.hintAnimation != -1)
+        g_AnimationManager.UpdateAnimation(g_PlayState.hintAnimation, menuOpen ? 0.0f : dt);
 
     // The hint animation has run out: the hint is charged at once.
-    if (hintAnimation != -1 && g_AnimationManager.IsAnimationFinished(hintAnimation) && !toolbarLocked) {
+    if (g_PlayState.hintAnimation != -1 &&
+        g_AnimationManager.IsAnimationFinished(g_PlayState.hintAnimation) && !g_PlayState.toolbarLocked) {
         hintAnimFinished = true;
-        if (GetHintButton() && currentGame && !currentGame->ForcesMiniWindowBackground() &&
-            !HasOpenGameWindows()) {
+        if (GetHintButton() && g_PlayState.currentGame &&
+            !g_PlayState.currentGame->ForcesMiniWindowBackground() && !HasOpenGameWindows()) {
             TProfile* profile = g_ProfileManager.GetCurrentProfile();
             ShowHintButton(true, profile ? profile->settings.hint_button : true);
         }
-        hintChargeTimer = HintChargeThreshold();
+        g_PlayState.hintChargeTimer = HintChargeThreshold();
         g_particleManager.StartEmitter(hintReadyParticle);
         g_particleManager.StopEmitter(hintChargingParticle, false);
     }
 
     // A click outside a pick-up dialog closes it with OK (not the click that opened it).
-    if (pressed && !g_closeUpClick) {
+    if (pressed && !g_PlayState.closeUpClick) {
         float x = 0.0f, y = 0.0f;
         input.GetPointer(&x, &y);
         for (const char* name : {"Get_Object", "Get_Object_After_Level"})
@@ -134,14 +136,14 @@ bool CGameController::UpdateServices(float dt, const TFrameInput& input) {
                 pickUp->Close(true);
     }
     if (!mouseHeld)
-        g_closeUpClick = false;
+        g_PlayState.closeUpClick = false;
 
     notepad.UpdateNotepadAnimation(dt);
     // A new page in the notepad: the reading button gives way to the plain one.
-    if (!freeSearchMode)
+    if (!g_PlayState.freeSearchMode)
         if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
-            const int n = static_cast<int>(profile->progress.notepad_pages[currentPlayer].size());
-            if (n != notepadEntryCount && !toolbarLocked) {
+            const int n = static_cast<int>(profile->progress.notepad_pages[g_PlayState.currentPlayer].size());
+            if (n != notepadEntryCount && !g_PlayState.toolbarLocked) {
                 if (CBaseGui* reading = FindRightMenuChild("NotepadBtnReading")) {
                     reading->SetEnabled(false);
                     reading->SetVisible(false);
@@ -162,19 +164,21 @@ bool CGameController::UpdateServices(float dt, const TFrameInput& input) {
 
     // A pause button that is a check box shows whether the room is held (a game start lets it go).
     if (auto* pause = dynamic_cast<CCheckBox*>(FindRightMenuChild("ButtonPause"));
-        pause && pause->checked != gamePaused)
-        pause->SetChecked(gamePaused);
+        pause && pause->checked != g_PlayState.gamePaused)
+        pause->SetChecked(g_PlayState.gamePaused);
 
     if (CBaseGui* mapButton = FindRightMenuChild("ButtonMap"))
-        mapButton->SetEnabled(!Enabled("hint_splash") && (!currentGameDesc || !currentGameDesc->disable_lab));
+        mapButton->SetEnabled(!Enabled("hint_splash") &&
+                              (!g_PlayState.currentGameDesc || !g_PlayState.currentGameDesc->disable_lab));
 
     UpdateTimerSegments(dt);
 
-    if (mapSplashRunning)
-        if (TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(currentPlayer)) {
+    if (g_PlayState.mapSplashRunning)
+        if (TPlayerBlockDesc* block =
+                g_PlayState.currentLocation.FindPlayerBlock(g_PlayState.currentPlayer)) {
             float splashDt = dt;
             if (!MoveValueTowards(block->splash_time, 0.0f, 1000.0f, &splashDt)) {
-                mapSplashRunning = false;
+                g_PlayState.mapSplashRunning = false;
                 if (Visible("global_map_dialog"))
                     RecordPlayerFlagInProfile();
             }
@@ -194,47 +198,49 @@ bool CGameController::UpdateServices(float dt, const TFrameInput& input) {
 void CGameController::UpdateHintCharge(float dt) {
     const float threshold = HintChargeThreshold();
     if (!IsMenuDialogOpen()) {
-        const float before = hintChargeTimer;
-        hintChargeTimer += dt;
-        if (before < threshold && hintChargeTimer >= threshold)
+        const float before = g_PlayState.hintChargeTimer;
+        g_PlayState.hintChargeTimer += dt;
+        if (before < threshold && g_PlayState.hintChargeTimer >= threshold)
             StartHintEffect();
     }
-    const bool animationDone = hintAnimation == -1 || g_AnimationManager.IsAnimationFinished(hintAnimation);
-    if (GetHintButton() && hintChargeTimer >= threshold && currentGame &&
-        !currentGame->ForcesMiniWindowBackground() && animationDone) {
+    const bool animationDone =
+        g_PlayState.hintAnimation == -1 || g_AnimationManager.IsAnimationFinished(g_PlayState.hintAnimation);
+    if (GetHintButton() && g_PlayState.hintChargeTimer >= threshold && g_PlayState.currentGame &&
+        !g_PlayState.currentGame->ForcesMiniWindowBackground() && animationDone) {
         IAdventureGame* last = g_MiniGameWindows.lastWindowGame;
         bool windowInProgress = false;
-        if (windowOpen && last)
-            for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(currentGameDesc))
+        if (g_PlayState.windowOpen && last)
+            for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(g_PlayState.currentGameDesc))
                 if (g_MiniGameWindows.LiveGame(n) == last)
                     windowInProgress =
                         record->game_type != game_type::kObjectActionGame && GetGameStateInProfile(n) == 1;
-        if (!windowInProgress && !toolbarLocked) {
+        if (!windowInProgress && !g_PlayState.toolbarLocked) {
             TProfile* profile = g_ProfileManager.GetCurrentProfile();
             ShowHintButton(profile ? profile->settings.hint_button : true, true);
         }
     }
-    if (hintChargeTimer > threshold)
-        hintChargeTimer = threshold;
+    if (g_PlayState.hintChargeTimer > threshold)
+        g_PlayState.hintChargeTimer = threshold;
     IAdventureGame* last = g_MiniGameWindows.lastWindowGame;
     bool lastInProgress = !last;
     if (last)
-        for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(currentGameDesc))
+        for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(g_PlayState.currentGameDesc))
             if (g_MiniGameWindows.LiveGame(n) == last)
                 lastInProgress = GetGameStateInProfile(n) == 1;
-    if (windowOpen && lastInProgress)
+    if (g_PlayState.windowOpen && lastInProgress)
         if (CBaseGui* skip = FindPlayWidget("SkipMiniWindowBtn")) {
             TProfile* profile = g_ProfileManager.GetCurrentProfile();
-            skip->SetEnabled(skipChargePercent >= 100.0f && profile && profile->settings.skip_puzzle_button);
+            skip->SetEnabled(g_PlayState.skipChargePercent >= 100.0f && profile &&
+                             profile->settings.skip_puzzle_button);
         }
 }
 
 void CGameController::UpdateWindowGames(float dt, TFrameInput& input) {
-    if (!currentGameDesc)
+    if (!g_PlayState.currentGameDesc)
         return;
-    const qelVector saved = drawOffset;
-    drawOffset = qelVector();
-    for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(currentGameDesc)) {
+    const qelVector saved = g_PlayState.drawOffset;
+    g_PlayState.drawOffset = qelVector();
+    for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(g_PlayState.currentGameDesc)) {
         IAdventureGame* game = g_MiniGameWindows.LiveGame(n);
         if (!game)
             continue;
@@ -247,35 +253,35 @@ void CGameController::UpdateWindowGames(float dt, TFrameInput& input) {
         }
         game->UpdateEffects(dt);
     }
-    drawOffset = saved;
+    g_PlayState.drawOffset = saved;
 }
 
 bool CGameController::CheckExitMaskHover(IAdventureGame* game, const TGame* record) {
-    if (!game || !record || !locationResources || !currentGame || !g_GuiManager.openDialogs.empty() ||
-        record->mask_exit.empty())
+    if (!game || !record || !g_PlayState.locationResources || !g_PlayState.currentGame ||
+        !g_GuiManager.openDialogs.empty() || record->mask_exit.empty())
         return false;
     qelVector mouse;
     g_GuiManager.Mouse().GetPointer(&mouse.x, &mouse.y);
     // Over an object of the scene the way out counts only from the toolbar, while a window puzzle plays.
-    if (currentGame->HitTestAtMouse()) {
+    if (g_PlayState.currentGame->HitTestAtMouse()) {
         bool overToolbarOfPuzzle = false;
         CToolbarPanel* toolbar = GetToolbarPanel();
-        if (currentGameDesc && toolbar && !g_MiniGameWindows.windowClosing)
-            for (auto& [n, sub] : g_MiniGameWindows.OpenSubGames(currentGameDesc))
+        if (g_PlayState.currentGameDesc && toolbar && !g_MiniGameWindows.windowClosing)
+            for (auto& [n, sub] : g_MiniGameWindows.OpenSubGames(g_PlayState.currentGameDesc))
                 if (sub && g_MiniGameWindows.LiveGame(n) && sub->game_type != 0 && sub->game_type != 18 &&
                     GetGameStateInProfile(n) == 1 && toolbar->IsPointOverPanel(mouse))
                     overToolbarOfPuzzle = true;
         if (!overToolbarOfPuzzle)
             return false;
     }
-    const qelSprite* mask = locationResources->GetSprite(record->mask_exit.c_str());
+    const qelSprite* mask = g_PlayState.locationResources->GetSprite(record->mask_exit.c_str());
     if (!mask)
         return false;
     game->ShowArrowAtMouse(true);
     const bool hit = gui::TestSpritePixelAt(mask, mouse.x - record->mask_exit_pos.x,
                                             mouse.y - record->mask_exit_pos.y, false);
     // The way-out arrow shows once the window stands fully open.
-    if (hit && windowAlpha >= 255.0f)
+    if (hit && g_PlayState.windowAlpha >= 255.0f)
         game->ShowArrowAtMouse(false);
     return hit;
 }
@@ -299,40 +305,42 @@ void CGameController::HandleWindowOutsideClick(IAdventureGame* game, const TGame
         crucible && crucible->state == 2)
         return;
     g_MiniGameWindows.RequestWindowClose();
-    windowCloseDelay = 0.0f;
+    g_PlayState.windowCloseDelay = 0.0f;
     // The click closed the window; the scene behind does not take it as well.
     input.click.Take(EClickOwner::Scene, "window close");
 }
 
 void CGameController::UpdateAfterLevel(float dt) {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    if (profile && currentGameDesc)
-        if (TSavedGameState* saved = profile->progress.FindGameState(currentSubLocationN))
-            saved->number_set.insert(currentGameDesc->n);
+    if (profile && g_PlayState.currentGameDesc)
+        if (TSavedGameState* saved = profile->progress.FindGameState(g_PlayState.currentSubLocationN))
+            saved->number_set.insert(g_PlayState.currentGameDesc->n);
     const bool pickUp = Enabled("Get_Object_After_Level");
     if (!afterDialogStarted && FindPlayWidget("dialog_dialogs") && !Enabled("dialog_dialogs"))
-        if (ShowDialogAfter(currentGameDesc))
+        if (ShowDialogAfter(g_PlayState.currentGameDesc))
             afterDialogStarted = true;
-    const bool inFlight = currentGame && currentGame->HasObjectsInFlight();
+    const bool inFlight = g_PlayState.currentGame && g_PlayState.currentGame->HasObjectsInFlight();
     if (inFlight)
-        currentGame->UpdateEffects(dt);
+        g_PlayState.currentGame->UpdateEffects(dt);
     if (GetTopDialog() || (pickUp && !afterDialogStarted) || inFlight)
         return;
     if (HasOpenGameWindows())
         CloseMiniGameWindow();
-    if (pendingEndAction == 6)
+    if (g_PlayState.pendingEndAction == 6)
         return;
 
     // A return to a scene with another first background goes through black.
     bool sceneChange = false;
-    if (g_GameParams.no_end_dialog || (currentGame && !currentGame->IsMatch3Game())) {
-        int returnN = currentGameDesc ? currentGameDesc->return_to_game_n : -1;
+    if (g_GameParams.no_end_dialog || (g_PlayState.currentGame && !g_PlayState.currentGame->IsMatch3Game())) {
+        int returnN = g_PlayState.currentGameDesc ? g_PlayState.currentGameDesc->return_to_game_n : -1;
         if (returnN == -1 && profile)
-            returnN = GetLastGameInSubLocation(profile->progress, currentSubLocationN);
+            returnN = GetLastGameInSubLocation(profile->progress, g_PlayState.currentSubLocationN);
         const TGame* returnGame = FindGameInCurrentSubLocation(returnN);
-        if (returnGame && currentGame && currentGameDesc && !returnGame->Backgrounds.empty()) {
-            const std::string first =
-                currentGameDesc->Backgrounds.empty() ? std::string() : currentGameDesc->Backgrounds.front();
+        if (returnGame && g_PlayState.currentGame && g_PlayState.currentGameDesc &&
+            !returnGame->Backgrounds.empty()) {
+            const std::string first = g_PlayState.currentGameDesc->Backgrounds.empty()
+                                          ? std::string()
+                                          : g_PlayState.currentGameDesc->Backgrounds.front();
             sceneChange = first != returnGame->Backgrounds.front();
         }
     }
@@ -341,16 +349,16 @@ void CGameController::UpdateAfterLevel(float dt) {
         ShowLevelEndSplash();
         return;
     }
-    pendingEndAction = 6;
+    g_PlayState.pendingEndAction = 6;
     StartBlackFade(0.0f);
 }
 
 void CGameController::UpdateTimerSegments(float dt) {
     (void)dt;
     float p = 100.0f;
-    if (currentGame && currentGameDesc && currentGameDesc->level_time > 0)
-        p = 100.0f -
-            100.0f * (currentGame->GetElapsedTime() / static_cast<float>(currentGameDesc->level_time));
+    if (g_PlayState.currentGame && g_PlayState.currentGameDesc && g_PlayState.currentGameDesc->level_time > 0)
+        p = 100.0f - 100.0f * (g_PlayState.currentGame->GetElapsedTime() /
+                               static_cast<float>(g_PlayState.currentGameDesc->level_time));
     if (TProfile* profile = g_ProfileManager.GetCurrentProfile(); profile && profile->settings.relax_mode)
         p = 100.0f;
     if (!spriteTimeGreen)

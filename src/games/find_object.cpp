@@ -78,7 +78,7 @@ CFindObject::~CFindObject() {
 }
 
 bool CFindObject::Init() {
-    BuildSubLocationConditions(currentLocation);
+    BuildSubLocationConditions(g_PlayState.currentLocation);
     CBaseGame::Init();
     g_CursorSet.SelectCursor(0);
     if (!rightMenu)
@@ -98,7 +98,7 @@ bool CFindObject::Init() {
     clickScore = GetParamInt("click_score");
     findsText = GetParam("finds");
     findSerial = 0;
-    if (freeSearchMode) {
+    if (g_PlayState.freeSearchMode) {
         for (const char* name : {"remaining_obj", "HidingBackGround_add_ex", "HidingBackGround_add_re"})
             if (CBaseGui* w = rightMenu->FindChild(name))
                 w->SetVisible(false);
@@ -136,13 +136,13 @@ bool CFindObject::Init() {
 }
 
 bool CFindObject::IsCompleted() {
-    if (record && record->Location && !freeSearchMode)
+    if (record && record->Location && !g_PlayState.freeSearchMode)
         return false;
     return completed;
 }
 
 bool CFindObject::IsFinished() {
-    if (record && record->Location && !freeSearchMode)
+    if (record && record->Location && !g_PlayState.freeSearchMode)
         return false;
     return finished;
 }
@@ -216,7 +216,7 @@ bool CFindObject::TakeFoundObject(CWorldObject* object, bool force, bool composi
     const TGlobalObjectRecord* global = nullptr;
     bool accepted = force;
     if (!accepted) {
-        bool toLastRule = object->combi_mutex > 0 || ((!desc || desc->decor) && freeSearchMode);
+        bool toLastRule = object->combi_mutex > 0 || ((!desc || desc->decor) && g_PlayState.freeSearchMode);
         if (!toLastRule) {
             if (desc && IsInVisibleSearchList(desc) && object->GetInventoryObj().empty())
                 accepted = true;
@@ -291,7 +291,7 @@ bool CFindObject::TakeFoundObject(CWorldObject* object, bool force, bool composi
     finished = IsListExhausted(true) && !locationPending;
     if (finished && !wasFinished) {
         if (profile)
-            if (TSavedGameState* state = profile->progress.FindGameState(currentSubLocationN))
+            if (TSavedGameState* state = profile->progress.FindGameState(g_PlayState.currentSubLocationN))
                 state->done_flag = true;
         for (int kind : {TriggerEnd, TriggerAttentiveness, TriggerFalseClicks, TriggerSpeed})
             FireBehaviorTrigger(kind);
@@ -304,8 +304,8 @@ bool CFindObject::TakeFoundObject(CWorldObject* object, bool force, bool composi
 }
 
 void CFindObject::OnMisclick() {
-    if (draggedObject || !listWidget || listWidget->rows.empty() || penaltyTime > 0.0f || freeSearchMode ||
-        GetTopDialog() != nullptr || IsMouseOverHud())
+    if (draggedObject || !listWidget || listWidget->rows.empty() || penaltyTime > 0.0f ||
+        g_PlayState.freeSearchMode || GetTopDialog() != nullptr || IsMouseOverHud())
         return;
     ++misclickRun;
     ++misclicks;
@@ -407,7 +407,7 @@ bool CFindObject::AnyWorldObjectBusy() {
 
 int CFindObject::FindSubGameForObject(CWorldObject* object, const TSubGameBlock** block,
                                       const TSubGameDesc** subGame) {
-    if (freeSearchMode || !object)
+    if (g_PlayState.freeSearchMode || !object)
         return -1;
     const std::string type = TypeOf(object);
     for (const TSubGameDesc& s : subGames)
@@ -422,7 +422,7 @@ int CFindObject::FindSubGameForObject(CWorldObject* object, const TSubGameBlock*
 }
 
 int CFindObject::FindSubLocationOfObject(CWorldObject* object) {
-    if (freeSearchMode || !object)
+    if (g_PlayState.freeSearchMode || !object)
         return -1;
     const std::string type = TypeOf(object);
     for (const TSubGameDesc& s : subGames)
@@ -433,7 +433,7 @@ int CFindObject::FindSubLocationOfObject(CWorldObject* object) {
 
 bool CFindObject::HasPendingActiveObjects(std::set<CWorldObject*>* out) {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    if (freeSearchMode || !profile)
+    if (g_PlayState.freeSearchMode || !profile)
         return false;
     bool any = false;
     for (CWorldObject* o : g_worldObjectManager.ObjectsOf(this)) {
@@ -443,11 +443,11 @@ bool CFindObject::HasPendingActiveObjects(std::set<CWorldObject*>* out) {
         if (subGame && subGame->sublocation != -1) {
             const int n = subGame->sublocation;
             const TSavedGameState* state = profile->progress.FindGameState(n);
-            counts = IsSubLocationEnabled(n, currentLocation, nullptr) &&
+            counts = IsSubLocationEnabled(n, g_PlayState.currentLocation, nullptr) &&
                      !(state && IsSubLocationCompleted(n, *state));
         } else if (gameN != -1) {
             // A sub-game still to open: the location lists it.
-            for (const TSubLocation& sub : currentLocation.Location)
+            for (const TSubLocation& sub : g_PlayState.currentLocation.Location)
                 counts = counts || sub.FindGame(gameN) != nullptr;
         }
         if (!counts)

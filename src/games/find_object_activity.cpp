@@ -41,13 +41,13 @@ bool HoldsCastItem(const CWorldObject& object, const TInventoryItemList* items) 
 } // namespace
 
 void CFindObject::CollectActiveObjects(std::vector<CWorldObject*>& out) {
-    if (!currentSubLocation)
+    if (!g_PlayState.currentSubLocation)
         return;
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     const TSavedGameState* progress =
-        profile ? profile->progress.FindGameState(currentSubLocationN) : nullptr;
+        profile ? profile->progress.FindGameState(g_PlayState.currentSubLocationN) : nullptr;
     const TInventoryItemList* items =
-        profile ? &profile->progress.GetInventoryState(currentPlayer).items : nullptr;
+        profile ? &profile->progress.GetInventoryState(g_PlayState.currentPlayer).items : nullptr;
     std::vector<CWorldObject*> found;
     auto add = [&found](CWorldObject* o) {
         if (std::find(found.begin(), found.end(), o) == found.end())
@@ -63,7 +63,7 @@ void CFindObject::CollectActiveObjects(std::vector<CWorldObject*>& out) {
         for (const TSubGameDesc& entry : subGames) {
             if (entry.state != o->state_index || entry.clk_object != desc->type)
                 continue;
-            const TGame* game = currentSubLocation->FindGame(entry.game);
+            const TGame* game = g_PlayState.currentSubLocation->FindGame(entry.game);
             if (!game)
                 continue;
             const bool listed = progress && progress->number_set.count(game->n) != 0;
@@ -114,7 +114,7 @@ bool IsClickMode(const std::string& mode) {
 }
 
 const TInventoryItemList* CurrentItems(TProfile* profile) {
-    return profile ? &profile->progress.GetInventoryState(currentPlayer).items : nullptr;
+    return profile ? &profile->progress.GetInventoryState(g_PlayState.currentPlayer).items : nullptr;
 }
 
 } // namespace
@@ -155,13 +155,13 @@ bool CFindObject::IsObjectStillActive(const THidingObjectDesc& desc, const THOOb
         if (auto set = profile->progress.activated_objects.find(gameN);
             set != profile->progress.activated_objects.end())
             activated = set->second.count(placed.name) != 0;
-    if (activated && currentSubLocation) {
+    if (activated && g_PlayState.currentSubLocation) {
         const TSavedGameState* progress =
-            profile ? profile->progress.FindGameState(currentSubLocationN) : nullptr;
+            profile ? profile->progress.FindGameState(g_PlayState.currentSubLocationN) : nullptr;
         for (const TSubGameDesc& entry : entries) {
             if (entry.state != c || entry.clk_object != placed.name)
                 continue;
-            const TGame* game = currentSubLocation->FindGame(entry.game);
+            const TGame* game = g_PlayState.currentSubLocation->FindGame(entry.game);
             if (!game)
                 continue;
             onlyCursor = true;

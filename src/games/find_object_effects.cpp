@@ -31,7 +31,8 @@ constexpr float kScrollSpeedChange = 7500.0f;
 
 void CFindObject::StartHalfScroll() {
     if (viewScrollState != 0 || !record ||
-        (windowOpen && g_MiniGameWindows.windowGame && GameOf(g_MiniGameWindows.windowGame) == this))
+        (g_PlayState.windowOpen && g_MiniGameWindows.windowGame &&
+         GameOf(g_MiniGameWindows.windowGame) == this))
         return;
     scrollTarget = qelVector(g_viewTransform.offsetX == 0.0f ? record->back_width * 0.5f : 0.0f, 0.0f);
     scrollSpeed = g_GameParams.scroll_int_coeff;
@@ -64,7 +65,7 @@ void CFindObject::UpdateEffects(float dt) {
         crucibleHint = false;
         if (CTiegel* crucible = CTiegel::GetInstance()) {
             CBaseGame* game = this;
-            if (windowOpen && g_MiniGameWindows.windowGame)
+            if (g_PlayState.windowOpen && g_MiniGameWindows.windowGame)
                 if (CBaseGame* window = GameOf(g_MiniGameWindows.windowGame))
                     game = window;
             void* hit = nullptr;
