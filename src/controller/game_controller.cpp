@@ -1,5 +1,5 @@
-// The controller's play-state values, its initialisation with the location load and the widget wiring,
-// and its render passes.
+// The controller's construction, its initialisation with the location load, and the wiring of the play
+// screen's widgets to it.
 #include "controller/game_controller.h"
 
 #include "controller/adventure_game.h"
@@ -27,7 +27,6 @@
 #include "media/animation_manager.h"
 #include "media/particle_manager.h"
 #include "media/rt_list.h"
-#include "profiles/achievements.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
@@ -44,14 +43,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-TPlayState g_PlayState;
-
-void ResetPlayState() {
-    g_PlayState = TPlayState();
-    g_PlayState.drawOffset = qelVector();
-    g_ScoreCounter.Reset();
-}
 
 namespace {
 
