@@ -1,12 +1,16 @@
-// The controller's per-frame services that run in every state, the hint charge after the windows pass,
-// the steps of the window games, the after-level state and the time display's segments.
+// The controller's frame step: Update with the steps of its play states (the level end's has the file of
+// a game's end), the per-frame services that run in every state, the hint charge after the windows pass,
+// the steps of the window games, the time display with its segments and the click trail.
 #include "controller/adventure_game.h"
 #include "controller/circles.h"
 #include "controller/controller_adapters.h"
+#include "controller/controller_callbacks.h"
+#include "controller/controller_host.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
 #include "controller/game_lookup.h"
 #include "controller/hint_behavior_manager.h"
+#include "controller/location_sequence.h"
 #include "controller/mini_game_windows.h"
 #include "controller/play_bookkeeping.h"
 #include "editor/scene_editor.h"
@@ -21,19 +25,26 @@
 #include "gui/gui_env.h"
 #include "gui/gui_manager.h"
 #include "gui/hint_button.h"
+#include "gui/text.h"
 #include "gui/toolbar_panel.h"
 #include "gui/xdialog.h"
 #include "media/animation_manager.h"
 #include "media/particle_manager.h"
+#include "media/sound_manager.h"
+#include "media/translate_table.h"
+#include "profiles/achievements.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
 #include "schemas/game_types.h"
 #include "schemas/locations.h"
+#include "support/draw_helpers.h"
 #include "support/motion.h"
 #include "support/view_transform.h"
 #include "world/world_object.h"
 #include "world/world_object_manager.h"
+
+#include <cwchar>
 
 namespace {
 
@@ -51,6 +62,10 @@ bool Enabled(const char* name) {
 bool Visible(const char* name) {
     CBaseGui* widget = FindPlayWidget(name);
     return widget && widget->visible;
+}
+
+void PlaySound(const char* name) {
+    g_SoundManager.PlaySound(name, false);
 }
 
 } // namespace
@@ -378,4 +393,299 @@ void CGameController::UpdateTimerSegments(float dt) {
             segment.dead = true;
     }
     std::erase_if(timerSegments, [](const TTimerSegment& segment) { return segment.dead; });
+}
+
+void CGameController::Update(float dt, TFrameInput& input) {
+    const bool openedBefore = g_MiniGameWindows.openedThisFrame;
+    clicksHeld = g_controllerCallbacks.clickLocked;
+    if (!UpdateServices(dt, input))
+        return;
+    if (whyLockedPending)
+        ShowWhyLocked();
+
+    // The won place's notice is told only while its room still plays on after the win.
+    if (state != StateKeepPlaying)
+        doneNoticeIn = 0.0f;
+    if (doneNoticeIn > 0.0f) {
+        doneNoticeIn -= dt;
+        if (doneNoticeIn <= 0.0f) {
+            doneNoticeIn = 0.0f;
+            ShowPlaceDoneNotice();
+        }
+    }
+    switch (state) {
+    case StateStages:
+        if (currentStage == StageDialogBefore && g_PlayState.currentGame) {
+            g_PlayState.currentGame->Update(dt, input);
+            g_PlayState.currentGame->SetAlpha(static_cast<int>(g_PlayState.gameFadeAlpha));
+        }
+        break;
+    case StatePlaying:
+    case StateKeepPlaying:
+        UpdatePlaying(dt, input);
+        break;
+    case StateLevelEnd:
+        UpdateLevelEnd(dt, input);
+        break;
+    case StateWindowFinishing:
+        g_MiniGameWindows.UpdateWindowFinishing(dt, state, input);
+        windowGame = g_MiniGameWindows.windowGame;
+        break;
+    case StateAfterLevel:
+        UpdateAfterLevel(dt);
+        break;
+    case StateOpenClickedGame:
+        state = StatePlaying;
+        if (g_PlayState.stageGameDesc) {
+            RequestGameSwitch(false);
+            PlaySound("subgame_click");
+        }
+        break;
+    case StateOpenClickedSubLocation:
+        // Only a sub-location whose opening conditions are met is entered.
+        if (g_ProfileManager.GetCurrentProfile() && g_PlayState.stageGameDesc &&
+            g_PlayState.currentLocation.FindSubLocation(clickedSubLocationN) &&
+            ControllerUi().IsSubLocationEnabled(clickedSubLocationN)) {
+            StartClickedSubLocation();
+            PlaySound("subgame_click");
+        }
+        clickedSubLocationN = -1;
+        state = StatePlaying;
+        break;
+    case StateNextLocation:
+        UpdateNextLocation(dt);
+        break;
+    case StateZoomIn:
+        UpdateZoomIn(dt, input);
+        break;
+    default:
+        break;
+    }
+    UpdateCounters();
+    UpdateClickTrail(input);
+    // A window opened before this frame began has had its opening click.
+    if (openedBefore)
+        g_MiniGameWindows.openedThisFrame = false;
+}
+
+void CGameController::UpdatePlaying(float dt, TFrameInput& input) {
+    // While the after-level pick-up holds the clicks, none of this frame's reaches the scene or its games.
+    if (clicksHeld)
+        input.click.Take(EClickOwner::Dialog, "Get_Object_After_Level");
+    // Holding F3 keeps the hint charged and its animation playing.
+    if (EngineRef qel; qel && qel->Input_KeyHeld(0x72)) {
+        g_PlayState.hintChargeTimer = HintChargeThreshold();
+        if (g_PlayState.hintAnimation != -1)
+            g_AnimationManager.PlayAnimation(g_PlayState.hintAnimation);
+    }
+    if (!g_PlayState.otherPlayerGame)
+        g_PlayState.zoomTarget = qelVector();
+    resultsPending = false;
+    if (g_PlayState.currentGame)
+        g_PlayState.currentGame->UpdateEffects(dt);
+
+    // While a window game runs, the scene behind it holds still: the window's click rule alone decides
+    // what a click outside the window does.
+    bool windowsUpdated = false;
+    if (g_PlayState.currentGameDesc)
+        for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(g_PlayState.currentGameDesc))
+            if (IAdventureGame* window = g_MiniGameWindows.LiveGame(n)) {
+                HandleWindowOutsideClick(window, record, input);
+                windowsUpdated = true;
+            }
+
+    // The hint button shows once the hint is charged, unless a window game in progress holds it back.
+    if (GetHintButton()) {
+        const float threshold = HintChargeThreshold();
+        bool allowed = true;
+        if (g_PlayState.windowOpen && g_MiniGameWindows.lastWindowGame && g_PlayState.currentGameDesc)
+            for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(g_PlayState.currentGameDesc))
+                if (g_MiniGameWindows.LiveGame(n) == g_MiniGameWindows.lastWindowGame &&
+                    GetGameStateInProfile(n) == 1)
+                    allowed = false;
+        const bool canHint = g_PlayState.hintAnimation == -1 || hintAnimFinished;
+        if (!IsHintButtonShown() && g_PlayState.hintChargeTimer >= threshold && canHint && allowed) {
+            TProfile* profile = g_ProfileManager.GetCurrentProfile();
+            SetHintButtonVisible(profile ? profile->settings.hint_button : true);
+        } else if (IsHintButtonShown() && g_PlayState.hintChargeTimer < threshold) {
+            SetHintButtonVisible(false);
+        }
+    }
+
+    CrossFade(dt);
+    // The frame whose click put the after-level pick-up away does not step the scene: that click is no miss.
+    if (g_PlayState.currentGame && !g_PlayState.gamePaused && !windowsUpdated && !clicksHeld &&
+        (!GetTopDialog() || IsMenuDialogOpen() || GetOpenSubSubLocationDialog())) {
+        g_PlayState.currentGame->Update(dt, input);
+        g_PlayState.currentGame->SetAlpha(static_cast<int>(g_PlayState.gameFadeAlpha));
+        if (g_PlayState.otherPlayerGame) {
+            g_PlayState.otherPlayerGame->Update(dt, input);
+            g_PlayState.otherPlayerGame->SetAlpha(255 - static_cast<int>(g_PlayState.gameFadeAlpha));
+        }
+    }
+
+    if (!g_PlayState.pendingGlobalObjectFind.empty()) {
+        CountGlobalObjectFind(g_PlayState.pendingGlobalObjectFind);
+        g_PlayState.pendingGlobalObjectFind.clear();
+    }
+    UpdateWindowGames(dt, input);
+    const bool frameEnded = g_MiniGameWindows.UpdateWindowsPass(dt, state, input);
+    windowGame = g_MiniGameWindows.windowGame;
+    KeepHelperSwitchWithWindow();
+    if (frameEnded)
+        return;
+    UpdateHintCharge(dt);
+    if (state == StateWindowFinishing)
+        return;
+
+    if (g_PlayState.pendingEndAction == 5)
+        return;
+    if (!g_PlayState.currentGame) {
+        if (!g_PlayState.freeSearchMode)
+            state = StateStages;
+        return;
+    }
+    if (g_PlayState.currentGame->IsFinished())
+        ApplyGameObjectLists(g_PlayState.currentGame, g_PlayState.currentGameDesc);
+    // A won scene plays on: its completion does not end the level again nor bring its results back, while
+    // its ways out (the next location, a door to another sub-location, a game it opens) still lead on.
+    const bool won = state == StateKeepPlaying;
+    if (!won && g_PlayState.currentGame->IsCompleted() && !g_PlayState.currentGame->HasObjectsInFlight()) {
+        g_MiniGameWindows.GrantSubGameRewards(g_PlayState.currentGameDesc, true);
+        PlaySound("level_end");
+        levelEndTimer = g_PlayState.currentGameDesc && g_PlayState.currentGameDesc->time_wait_end > 0.0f
+                            ? g_PlayState.currentGameDesc->time_wait_end
+                            : g_GameParams.wait_time_for_game_end;
+        state = StateLevelEnd;
+        wonLevel = TWonLevel{true, g_ScoreCounter.points, g_PlayState.currentGame->GetElapsedTime(),
+                             g_PlayState.currentGame->GetTimeLimit()};
+        if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
+            profile->progress.money += g_ScoreCounter.points + g_PlayState.levelScoreBonus;
+        return;
+    }
+    if (!won && g_PlayState.currentGame->HasResults()) {
+        state = StateResults;
+        PlaySound("game_results");
+    } else if (g_PlayState.currentGame->RequestsNextLocation()) {
+        RequestNextLocation();
+    } else if (const int sub = g_PlayState.currentGame->RequestedSubLocation(); sub != -1) {
+        state = StateOpenClickedSubLocation;
+        clickedSubLocationN = sub;
+    } else if (const int gameN = g_PlayState.currentGame->RequestedGame(); gameN != -1) {
+        clickedSubGameN = gameN;
+        g_TutorialNotes.lastOpenedWindowN = gameN;
+        g_PlayState.otherPlayerDrawOffset = g_PlayState.drawOffset;
+        if (g_PlayState.zoomOnOpen) {
+            state = StateZoomIn;
+            g_particleManager.StartEmitter(scaleParticle);
+            zoomDelay = 0.5f;
+            zoomSpeed = 100.0f;
+        } else {
+            state = StateOpenClickedGame;
+        }
+        g_PlayState.zoomOnOpen = false;
+    }
+}
+
+void CGameController::UpdateNextLocation(float dt) {
+    const std::string current =
+        g_LocationSequence.current ? g_LocationSequence.current->name : g_PlayState.currentLocation.TechName;
+    std::string next = g_LocationSequence.GetNextName(current);
+    if (next.empty())
+        alpha = 255.0f;
+    if (noFadeAfterDialog)
+        alpha = 255.0f;
+    if (MoveValueTowards(alpha, 255.0f, 500.0f, &dt))
+        return;
+    noFadeAfterDialog = false;
+    g_PlayState.pendingLocationName = next;
+    backgrounds.clear();
+    EmptyBackdrop();
+    IControllerHost* host = GetControllerHost();
+    if (!next.empty()) {
+        g_PlayState.pendingEndAction = 0;
+        if (host)
+            host->ChangeScene(kSceneNextLocation, false);
+        return;
+    }
+    const TPlayerBlockDesc* block = g_PlayState.currentLocation.FindPlayerBlock(g_PlayState.currentPlayer);
+    if (block && !block->comics_end.empty()) {
+        state = StateEndComics;
+        if (CXDialog* comics = Dialog("comics_dialog"); comics && g_PlayState.stageGameDesc) {
+            ControllerUi().SetComicsPages(block->comics_end, g_PlayState.locationResources.get());
+            comics->Open();
+        }
+        return;
+    }
+    if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
+        profile->progress.adventure_completed = true;
+        profile->SaveOrLoadGame(false);
+    }
+    g_PlayState.pendingEndAction = 3;
+    if (host)
+        host->ChangeScene(kSceneMainMenu, false);
+}
+
+void CGameController::UpdateZoomIn(float dt, TFrameInput& input) {
+    if (!g_PlayState.currentGame) {
+        state = StateOpenClickedGame;
+        return;
+    }
+    g_PlayState.currentGame->Update(dt, input);
+    g_PlayState.currentGame->UpdateEffects(dt);
+    float z = g_PlayState.currentGame->GetZoom() * 1000.0f;
+    const float progress = (z - 1000.0f) / 1000.0f * 100.0f;
+    const qelVector way(g_PlayState.zoomTarget.x - g_PlayState.otherPlayerDrawOffset.x,
+                        -g_PlayState.zoomTarget.y - g_PlayState.otherPlayerDrawOffset.y);
+    const float length = way.Length();
+    if (length > 0.0f) {
+        const float along = length / 100.0f * progress;
+        g_PlayState.drawOffset = qelVector(g_PlayState.otherPlayerDrawOffset.x + way.x / length * along,
+                                           g_PlayState.otherPlayerDrawOffset.y + way.y / length * along);
+    }
+    MoveValueTowards(zoomSpeed, 1600.0f, 700.0f, &dt);
+    if (!MoveValueTowards(z, 1300.0f, zoomSpeed, &dt)) {
+        state = StateOpenClickedGame;
+        g_PlayState.otherPlayerDrawOffset = g_PlayState.drawOffset;
+    }
+    g_PlayState.currentGame->SetZoom(z / 1000.0f);
+    g_DeferredDraws.backdrop.scale = z / 1000.0f;
+}
+
+void CGameController::UpdateCounters() {
+    if (!rightMenu)
+        return;
+    // The captions come from the translation table: the player never sees a literal of the code.
+    if (auto* money = dynamic_cast<CText*>(rightMenu->FindChild("text_money"))) {
+        const TProfile* profile = g_ProfileManager.GetCurrentProfile();
+        const std::wstring text =
+            g_TranslateTable.GetText("Money") + L":" + std::to_wstring(profile ? profile->progress.money : 0);
+        money->SetText(text.c_str());
+    }
+    if (!g_PlayState.currentGame)
+        return;
+    if (auto* scores = dynamic_cast<CText*>(rightMenu->FindChild("text_scores"))) {
+        wchar_t text[32];
+        std::swprintf(text, 32, L"%d", g_ScoreCounter.points + g_PlayState.levelScoreBonus);
+        scores->SetText(text);
+    }
+    if (auto* timeLeft = dynamic_cast<CText*>(rightMenu->FindChild("text_time_left"))) {
+        TProfile* profile = g_ProfileManager.GetCurrentProfile();
+        if (g_PlayState.freeSearchMode || (profile && profile->settings.relax_mode)) {
+            timeLeft->SetText(g_TranslateTable.GetText("Relax Mode").c_str());
+        } else {
+            const int seconds = static_cast<int>(g_PlayState.currentGame->GetRemainingTime());
+            wchar_t clock[32];
+            std::swprintf(clock, 32, L"%d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60);
+            const std::wstring label = g_TranslateTable.GetText("Time") + L": " + clock;
+            timeLeft->SetText(label.c_str());
+        }
+    }
+}
+
+void CGameController::UpdateClickTrail(const TFrameInput& input) {
+    // A click that nobody took leaves the trail where it was let go; a click on an open dialog is no click
+    // on the scene.
+    if (input.released && input.click.Free() && cursorTrail && !GetTopDialog())
+        cursorTrail->SpawnAtCursor();
 }
