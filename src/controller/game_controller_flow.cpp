@@ -1,5 +1,5 @@
-// The controller's switching of games behind the fade, the location map's choice, the pending end actions
-// and the release.
+// The controller's report of a missing game, the location map's choice, the comics' close, the pending end
+// actions and the release.
 #include "controller/adventure_game.h"
 #include "controller/circles.h"
 #include "controller/controller_callbacks.h"
@@ -46,16 +46,6 @@ void CGameController::ReportMissingGame(int gameN) {
         host->ShowError(text, "Error");
 }
 
-void CGameController::StartBlackFade(float speed) {
-    CBlackBlender::Start(false, false, false, speed > 0.0f ? &speed : nullptr);
-}
-
-void CGameController::CrossFade(float dt) {
-    const float speed = g_GameParams.alpha_translate ? 800.0f : 80000.0f;
-    if (!MoveValueTowards(g_PlayState.gameFadeAlpha, 255.0f, speed, &dt) && g_PlayState.otherPlayerGame)
-        DropOtherGame();
-}
-
 void CGameController::OnComicsClosed() {
     // The location's closing comics end the adventure: it is saved as completed and the main menu comes.
     if (state == StateEndComics) {
@@ -70,81 +60,6 @@ void CGameController::OnComicsClosed() {
         return;
     }
     OnStageDialogClosed();
-}
-
-void CGameController::RequestGameSwitch(bool immediate) {
-    if (immediate) {
-        SwitchToClickedGame();
-        return;
-    }
-    g_PlayState.pendingEndAction = 5;
-    if (g_GameParams.alpha_translate) {
-        SwitchToClickedGame();
-        return;
-    }
-    StartBlackFade(600.0f);
-    if (g_PlayState.skipSwitchFade) {
-        g_PlayState.skipSwitchFade = false;
-        alpha = 255.0f;
-    }
-}
-
-void CGameController::SwitchToClickedGame() {
-    if (!g_PlayState.currentGame)
-        return;
-    FlushAllPendingInventory();
-    const qelVector saved = g_PlayState.zoomTarget;
-    // The game fading out is released here: it is no longer drawn or advanced.
-    DropOtherGame();
-    g_PlayState.currentGame->SetZoom(1.0f);
-    g_DeferredDraws.backdrop.scale = 1.0f;
-    g_PlayState.zoomTarget = qelVector();
-    if (g_PlayState.currentGameDesc && g_PlayState.currentGameDesc->sub_game &&
-        !g_PlayState.playerSwitchPending) {
-        if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
-            StoreCurrentGameState(false);
-            // Back to the game the progress keeps for this place, unless the sub-game asked for another.
-            clickedSubGameN = GetLastGameInSubLocation(profile->progress, g_PlayState.currentSubLocationN);
-            if (g_PlayState.currentGame->RequestedGame() != -1)
-                clickedSubGameN = g_PlayState.currentGame->RequestedGame();
-        }
-        const int action = g_PlayState.pendingEndAction;
-        const int prevN = g_PlayState.currentGameDesc->n;
-        g_PlayState.returningFromSubGame = true;
-        StartGame(g_PlayState.currentSubLocationN, clickedSubGameN, true, false, false, true);
-        if ((action == 0 || action == 6) && g_PlayState.currentGame)
-            g_PlayState.currentGame->OnSubGameFinished(prevN);
-        g_PlayState.returningFromSubGame = false;
-        return;
-    }
-    if (clickedSubGameN != g_PlayState.currentGameN && FindGameInCurrentSubLocation(clickedSubGameN)) {
-        // The tutorial sees the game about to be played before the switch clears the frame's notes.
-        g_TutorialNotes.playedGameN = clickedSubGameN;
-        g_HintBehaviorManager.Update(0.0f);
-        StoreCurrentGameState(false);
-        g_PlayState.switchingGames = true;
-        g_PlayState.pendingEndAction = 0;
-        StartGame(g_PlayState.currentSubLocationN, clickedSubGameN, false, false, false, false);
-        g_PlayState.drawOffset = g_PlayState.pendingOriginShift;
-        g_PlayState.pendingOriginShift = qelVector();
-        g_PlayState.switchingGames = false;
-        g_PlayState.zoomTarget = saved;
-        clickedSubGameN = -1;
-    }
-}
-
-void CGameController::StartClickedSubLocation() {
-    StoreCurrentGameState(false);
-    TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    if (!profile)
-        return;
-    int gameN = 0;
-    if (const TSavedGameState* saved = profile->progress.FindGameState(clickedSubLocationN)) {
-        auto it = saved->game_by_player.find(g_PlayState.currentPlayer);
-        if (it != saved->game_by_player.end() && it->second != -1)
-            gameN = it->second;
-    }
-    StartGame(clickedSubLocationN, gameN, false, false, false, false);
 }
 
 void CGameController::OnLocationMapChosen(int chosenGameN, bool spotClicked) {
