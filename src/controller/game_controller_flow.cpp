@@ -1,5 +1,4 @@
-// The controller's report of a missing game, the location map's choice, the comics' close, the pending end
-// actions and the release.
+// The controller's location map choice, the comics' close and the release.
 #include "controller/adventure_game.h"
 #include "controller/circles.h"
 #include "controller/controller_callbacks.h"
@@ -37,14 +36,6 @@
 
 #include <cstdio>
 #include <cwchar>
-
-void CGameController::ReportMissingGame(int gameN) {
-    char text[64];
-    std::snprintf(text, sizeof text, "Can't find game with n=%d", gameN);
-    ControllerLog("%s", text);
-    if (IControllerHost* host = GetControllerHost())
-        host->ShowError(text, "Error");
-}
 
 void CGameController::OnComicsClosed() {
     // The location's closing comics end the adventure: it is saved as completed and the main menu comes.
@@ -87,28 +78,6 @@ void CGameController::OnLocationMapChosen(int chosenGameN, bool spotClicked) {
     preloadOnStart = true;
     StartGame(s, chosenGameN, false, false, false, false);
     preloadOnStart = false;
-}
-
-void CGameController::RunPendingEndAction() {
-    switch (g_PlayState.pendingEndAction) {
-    case 1:
-        if (IControllerHost* host = GetControllerHost())
-            host->ChangeScene(kSceneMainMenu, false);
-        break;
-    case 2:
-        LeaveToMap();
-        g_PlayState.pendingEndAction = 0;
-        break;
-    case 5:
-        SwitchToClickedGame();
-        break;
-    case 6:
-        ShowLevelEndSplash();
-        afterDialogStarted = false;
-        break;
-    default:
-        break;
-    }
 }
 
 void CGameController::FlushAllPendingInventory() {

@@ -1,9 +1,11 @@
 // The controller's end of a game: the level-end state, the check that a game is won, the advance to the next
-// game or location, the stored state, the level-end window and what its buttons do, the location map's button
-// and the replay.
+// game or location (and the report of a game that is missing), the stored state, the level-end window and
+// what its buttons do, the location map's button, the replay and the actions pending at a game's end.
 #include "controller/adventure_game.h"
 #include "controller/circles.h"
 #include "controller/controller_callbacks.h"
+#include "controller/controller_host.h"
+#include "controller/controller_log.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
 #include "controller/game_lookup.h"
@@ -26,6 +28,7 @@
 #include "world/world_object_manager.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -479,4 +482,34 @@ void CGameController::ReplayGame() {
         RemoveOpenDialog(splash);
     exitSplashClosing = false;
     StartGame(g_PlayState.currentSubLocationN, g_PlayState.currentGameN, false, true, false, false);
+}
+
+void CGameController::ReportMissingGame(int gameN) {
+    char text[64];
+    std::snprintf(text, sizeof text, "Can't find game with n=%d", gameN);
+    ControllerLog("%s", text);
+    if (IControllerHost* host = GetControllerHost())
+        host->ShowError(text, "Error");
+}
+
+void CGameController::RunPendingEndAction() {
+    switch (g_PlayState.pendingEndAction) {
+    case 1:
+        if (IControllerHost* host = GetControllerHost())
+            host->ChangeScene(kSceneMainMenu, false);
+        break;
+    case 2:
+        LeaveToMap();
+        g_PlayState.pendingEndAction = 0;
+        break;
+    case 5:
+        SwitchToClickedGame();
+        break;
+    case 6:
+        ShowLevelEndSplash();
+        afterDialogStarted = false;
+        break;
+    default:
+        break;
+    }
 }
