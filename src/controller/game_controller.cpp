@@ -533,11 +533,3 @@ void CGameController::DestroyGames() {
         for (TGame& game : sub.Games)
             game.running_game = nullptr;
 }
-
-std::string CGameController::MakeGameKey() const {
-    if (g_PlayState.currentLocation.Players_Desc_Blocks.empty())
-        return {};
-    const TPlayerBlockDesc* block = g_PlayState.currentLocation.FindPlayerBlock(g_PlayState.currentPlayer);
-    const std::string name = block ? block->Name : std::string();
-    return name + std::to_string(g_PlayState.currentSubLocationN) + std::to_string(g_PlayState.currentGameN);
-}

@@ -1,4 +1,4 @@
-// The controller's location map choice, the comics' close and the release.
+// The controller's location map choice and the release.
 #include "controller/adventure_game.h"
 #include "controller/circles.h"
 #include "controller/controller_callbacks.h"
@@ -36,22 +36,6 @@
 
 #include <cstdio>
 #include <cwchar>
-
-void CGameController::OnComicsClosed() {
-    // The location's closing comics end the adventure: it is saved as completed and the main menu comes.
-    if (state == StateEndComics) {
-        if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
-            profile->progress.adventure_completed = true;
-            profile->SaveOrLoadGame(false);
-        }
-        g_PlayState.pendingEndAction = 3;
-        if (IControllerHost* host = GetControllerHost())
-            host->ChangeScene(kSceneMainMenu, false);
-        SaveGlobalObjectCounters();
-        return;
-    }
-    OnStageDialogClosed();
-}
 
 void CGameController::OnLocationMapChosen(int chosenGameN, bool spotClicked) {
     // The map closes with OK and no choice when its menu button was used: the menu follows, no game.

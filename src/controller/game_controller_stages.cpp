@@ -1,9 +1,12 @@
 // A started game's stages: the list built from its record (the conversation, the title card, the help, the
-// hints' tutorial), run one after the other, each dialog stage waiting for its window to close.
+// hints' tutorial), run one after the other, each dialog stage waiting for its window to close (the comics'
+// close also ends the location's closing comics), and the key under which the profile notes that a game's
+// help was shown.
 #include "controller/adventure_game.h"
 #include "controller/circles.h"
 #include "controller/controller_adapters.h"
 #include "controller/controller_callbacks.h"
+#include "controller/controller_host.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
 #include "controller/game_lookup.h"
@@ -189,4 +192,28 @@ void CGameController::OnHelpClosed() {
     g_PlayState.gamePaused = false;
     if (state != StateKeepPlaying)
         state = StatePlaying;
+}
+
+void CGameController::OnComicsClosed() {
+    // The location's closing comics end the adventure: it is saved as completed and the main menu comes.
+    if (state == StateEndComics) {
+        if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
+            profile->progress.adventure_completed = true;
+            profile->SaveOrLoadGame(false);
+        }
+        g_PlayState.pendingEndAction = 3;
+        if (IControllerHost* host = GetControllerHost())
+            host->ChangeScene(kSceneMainMenu, false);
+        SaveGlobalObjectCounters();
+        return;
+    }
+    OnStageDialogClosed();
+}
+
+std::string CGameController::MakeGameKey() const {
+    if (g_PlayState.currentLocation.Players_Desc_Blocks.empty())
+        return {};
+    const TPlayerBlockDesc* block = g_PlayState.currentLocation.FindPlayerBlock(g_PlayState.currentPlayer);
+    const std::string name = block ? block->Name : std::string();
+    return name + std::to_string(g_PlayState.currentSubLocationN) + std::to_string(g_PlayState.currentGameN);
 }
