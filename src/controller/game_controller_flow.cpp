@@ -1,4 +1,4 @@
-// The controller's location map choice and the release.
+// The controller's release.
 #include "controller/adventure_game.h"
 #include "controller/circles.h"
 #include "controller/controller_callbacks.h"
@@ -36,33 +36,6 @@
 
 #include <cstdio>
 #include <cwchar>
-
-void CGameController::OnLocationMapChosen(int chosenGameN, bool spotClicked) {
-    // The map closes with OK and no choice when its menu button was used: the menu follows, no game.
-    if (chosenGameN == -1)
-        return;
-    g_PlayState.mapWaitsForChoice = false;
-    TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    int s = 0;
-    if (profile) {
-        s = profile->progress.GetInventoryState(g_PlayState.currentPlayer).return_sub_location;
-        if (s < 0)
-            s = 0;
-        // Outside the map mode the map passes on to the sub-location played last; a spot the player
-        // clicked (the map waits for a click while nothing of the location is under way, and after the
-        // player left a room through the in-game menu) is played.
-        if (!g_GameParams.global_map && !g_PlayState.freeSearchMode && !spotClicked)
-            s = profile->progress.sub_location;
-    }
-    if (s == -1) {
-        OnStageDialogClosed();
-        return;
-    }
-    cameFromMap = true;
-    preloadOnStart = true;
-    StartGame(s, chosenGameN, false, false, false, false);
-    preloadOnStart = false;
-}
 
 void CGameController::FlushAllPendingInventory() {
     if (g_PlayState.currentGame)

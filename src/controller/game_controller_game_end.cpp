@@ -1,6 +1,6 @@
 // The controller's end of a game: the level-end state, the check that a game is won, the advance to the next
 // game or location (and the report of a game that is missing), the stored state, the level-end window and
-// what its buttons do, the location map's button, the replay and the actions pending at a game's end.
+// what its buttons do, the replay and the actions pending at a game's end.
 #include "controller/adventure_game.h"
 #include "controller/circles.h"
 #include "controller/controller_callbacks.h"
@@ -344,42 +344,6 @@ void CGameController::ForgetInsideViewsOfFinishedSubGame() {
             saved->state_text.clear();
             saved->resume_text.clear();
         }
-}
-
-void CGameController::LeaveToMap() {
-    DropCurrentGame();
-    g_PlayState.currentSubLocationN = g_PlayState.currentGameN = -1;
-    ShowPlayerButtons();
-    state = StateStages;
-    stageQueue.push_front(StageGame);
-    currentStage = StageGlobalMap;
-    RunStage();
-}
-
-void CGameController::ShowWhyLocked() {
-    // Reopened at once, the map would open inside its own close, in its fade's black event.
-    whyLockedPending = false;
-    if (CXDialog* map = Dialog("global_map_dialog"))
-        map->SetProperty("tell_why_locked", "1");
-    LeaveToMap();
-}
-
-void CGameController::OnGlobalMapButton() {
-    // Outside the map mode an unfinished room holds the map, which would only pass straight back into it:
-    // the button tells the player so and how to go elsewhere instead of leaving and coming back unseen.
-    const bool won = state == StateKeepPlaying || (state == StateWindowFinishing &&
-                                                   g_MiniGameWindows.stateAfterWindow == StateKeepPlaying);
-    if (!g_GameParams.global_map && !g_PlayState.freeSearchMode) {
-        if (!won) {
-            ShowPlayerNotice("This place is not done yet: finish it first.\n"
-                             "To choose another place, leave it through Menu; Continue then shows the map.");
-            return;
-        }
-        // A won room leads on: the map waits for the place to play next, whatever other room is unfinished.
-        g_PlayState.mapWaitsForChoice = true;
-    }
-    StoreCurrentGameState(false);
-    LeaveToMap();
 }
 
 void CGameController::OnSkipButton() {

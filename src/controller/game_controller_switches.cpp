@@ -1,6 +1,5 @@
 // Switching games: to a clicked game or sub-location behind the black fade (or the cross-fade of the game
-// going), between a hidden-object scene and its helper game, between the two players, and the extras
-// location map's choice of a location and game.
+// going), between a hidden-object scene and its helper game, and between the two players.
 #include "controller/adventure_game.h"
 #include "controller/controller_adapters.h"
 #include "controller/controller_callbacks_gui.h"
@@ -18,17 +17,6 @@
 #include "schemas/locations.h"
 #include "support/draw_helpers.h"
 #include "support/motion.h"
-
-#include <cstdlib>
-
-namespace {
-
-int ReadIntProperty(const CBaseGui& widget, const char* name, int fallback) {
-    const std::string value = widget.GetProperty(name);
-    return value.empty() ? fallback : std::atoi(value.c_str());
-}
-
-} // namespace
 
 void CGameController::OnSwitchToHelperGame() {
     if (!g_PlayState.currentGame || !g_PlayState.currentGameDesc ||
@@ -109,36 +97,6 @@ void CGameController::OnPlayerButton(int player) {
     playerSwitched = true;
     notepadEntryCount = static_cast<int>(progress.notepad_pages[player].size());
     g_PlayState.playerSwitchPending = true;
-}
-
-void CGameController::OnExtrasMapChosen(const CBaseGui* dialog) {
-    if (!dialog)
-        return;
-    // The extras map keeps its target (a location of the sequence, a sub-location and a game) and, for a
-    // puzzle replay, the game the puzzle belongs to, in its properties.
-    const std::string location = dialog->GetProperty("target_location");
-    const int subN = ReadIntProperty(*dialog, "target_sub_location", -1);
-    const int gameN = ReadIntProperty(*dialog, "target_game", -1);
-    if (location.empty() || !LoadLocation(location))
-        return;
-    cameFromMap = true;
-    if (g_PlayState.extraPlayMode != 4) {
-        StartGame(subN, gameN, false, false, false, false);
-        return;
-    }
-    TSubLocation* sub = g_PlayState.currentLocation.FindSubLocation(subN);
-    TGame* parent = sub ? sub->FindGame(ReadIntProperty(*dialog, "parent_game", -1)) : nullptr;
-    if (!parent)
-        return;
-    for (const TSubGameDesc& entry : parent->subgames)
-        if (entry.game == gameN) {
-            state = StateKeepPlaying;
-            g_PlayState.currentSubLocation = sub;
-            g_PlayState.currentSubLocationN = subN;
-            g_PlayState.currentGameDesc = parent;
-            OpenMiniGameWindow(gameN, &entry, false);
-            return;
-        }
 }
 
 void CGameController::StartBlackFade(float speed) {
