@@ -522,14 +522,3 @@ void CGameController::WireWidgets() {
     Bind<&OnExitConfirmed>(Widget("exit_dialog"), GUI_EVENT_DIALOG_OK, this);
     WireControllerCallbacks(*this);
 }
-
-void CGameController::DestroyGames() {
-    // Every world object goes first, also those no game's field holds any more, so that nothing of this
-    // location is left for the next one to draw or pick.
-    g_worldObjectManager.DeleteAllObjects();
-    DropOtherGame();
-    DropCurrentGame();
-    for (TSubLocation& sub : g_PlayState.currentLocation.Location)
-        for (TGame& game : sub.Games)
-            game.running_game = nullptr;
-}

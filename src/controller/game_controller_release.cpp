@@ -1,41 +1,26 @@
-// The controller's release.
+// The end of the controller's play: the objects still flying into the inventory are put there, the games
+// and the world objects go, and everything the play screen, the location and the services held is released.
 #include "controller/adventure_game.h"
-#include "controller/circles.h"
 #include "controller/controller_callbacks.h"
-#include "controller/controller_host.h"
-#include "controller/controller_log.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
-#include "controller/game_lookup.h"
-#include "controller/hint_behavior_manager.h"
 #include "controller/location_sequence.h"
 #include "controller/mini_game_windows.h"
-#include "controller/play_bookkeeping.h"
 #include "editor/scene_editor.h"
-#include "engine/engine_ref.h"
 #include "engine/qel_resource_manager.h"
 #include "gui/crucible.h"
 #include "gui/game_screen.h"
-#include "gui/gui_env.h"
 #include "gui/gui_manager.h"
 #include "gui/hint_button.h"
-#include "gui/text.h"
 #include "gui/toolbar_panel.h"
 #include "gui/xdialog.h"
 #include "media/animation_manager.h"
 #include "media/particle_manager.h"
 #include "media/sound_manager.h"
-#include "media/translate_table.h"
-#include "profiles/achievements.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
-#include "schemas/game_params.h"
-#include "support/draw_helpers.h"
-#include "support/motion.h"
+#include "schemas/locations.h"
 #include "world/world_object_manager.h"
-
-#include <cstdio>
-#include <cwchar>
 
 void CGameController::FlushAllPendingInventory() {
     if (g_PlayState.currentGame)
@@ -123,4 +108,15 @@ void CGameController::Release() {
     g_PlayState.stageGameDesc = nullptr;
     g_PlayState.currentSubLocation = nullptr;
     backgrounds.clear();
+}
+
+void CGameController::DestroyGames() {
+    // Every world object goes first, also those no game's field holds any more, so that nothing of this
+    // location is left for the next one to draw or pick.
+    g_worldObjectManager.DeleteAllObjects();
+    DropOtherGame();
+    DropCurrentGame();
+    for (TSubLocation& sub : g_PlayState.currentLocation.Location)
+        for (TGame& game : sub.Games)
+            game.running_game = nullptr;
 }
