@@ -156,27 +156,6 @@ bool CGameController::AdvanceToNextGame() {
     return ok;
 }
 
-const TGame* CGameController::OtherPlayersGameLeft() const {
-    const TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    // Only a player's own game is half of the place: a sub-game it opens plays inside it.
-    if (!profile || !g_PlayState.currentSubLocation || !g_PlayState.currentGameDesc ||
-        g_PlayState.currentGameDesc->sub_game || !BothPlayersPlayHere())
-        return nullptr;
-    const int other = GameOfPlayer(g_PlayState.currentPlayer == 1 ? 0 : 1);
-    const TGame* game =
-        other != g_PlayState.currentGameN ? g_PlayState.currentSubLocation->FindGame(other) : nullptr;
-    return game && profile->progress.named_marks.count(game->unique_name) == 0 ? game : nullptr;
-}
-
-bool CGameController::MarkPlayersGameWon() {
-    TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    if (!profile || !g_PlayState.currentGameDesc || g_PlayState.currentGameDesc->sub_game ||
-        !BothPlayersPlayHere())
-        return false;
-    profile->progress.named_marks.insert(g_PlayState.currentGameDesc->unique_name);
-    return OtherPlayersGameLeft() != nullptr;
-}
-
 bool CGameController::IsLastGameLocationDone() {
     if (!g_PlayState.currentSubLocation || !g_PlayState.stageGameDesc)
         return true;

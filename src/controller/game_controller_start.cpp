@@ -16,7 +16,6 @@
 #include "controller/mini_game_windows.h"
 #include "controller/play_bookkeeping.h"
 #include "gui/base_gui.h"
-#include "gui/check_box.h"
 #include "gui/game_screen.h"
 #include "gui/gui_manager.h"
 #include "gui/hint_button.h"
@@ -219,36 +218,6 @@ void CGameController::ClearScreenForStart() {
 void CGameController::SetBonusToolButtonsState(bool on) {
     for (const char* name : {"classic_btn", "group_btn", "gun_btn", "spend_btn", "stretch_btn"})
         ShowWidget(FindPlayOrMenuWidget(name), on);
-}
-
-void CGameController::SelectPlayerButton(bool second) {
-    auto* first = dynamic_cast<CCheckBox*>(Child(rightMenu, "ButtonPlayer1"));
-    auto* other = dynamic_cast<CCheckBox*>(Child(rightMenu, "ButtonPlayer2"));
-    if (first && other)
-        (second ? other : first)->SetChecked(true);
-}
-
-bool CGameController::BothPlayersPlayHere() const {
-    if (!g_PlayState.currentGame || !g_PlayState.currentLocation.FindPlayerBlock(0) ||
-        !g_PlayState.currentLocation.FindPlayerBlock(1))
-        return false;
-    const TSubLocation* sub = g_PlayState.currentLocation.FindSubLocation(g_PlayState.currentSubLocationN);
-    return sub && sub->player_index == 1;
-}
-
-void CGameController::ShowPlayerButtons() {
-    const bool shown = !g_PlayState.toolbarLocked && BothPlayersPlayHere();
-    for (const char* name : {"ButtonPlayer1", "ButtonPlayer2"})
-        ShowWidget(Child(rightMenu, name), shown);
-}
-
-void CGameController::ApplyPlayerLook() {
-    // The right menu, the inventory and the toolbar's list and description panels show the current
-    // player's state.
-    for (CBaseGui* widget : {rightMenu, GetInventoryWidget(), GetToolbarObjectList(),
-                             GetObjectListBackground(), GetToolbarDescPanel(), GetDescPanelBackground()})
-        if (widget)
-            widget->SetChildState(g_PlayState.currentPlayer);
 }
 
 void CGameController::SetUpPlayButtons(const TGame& record) {

@@ -1,5 +1,6 @@
 // Switching games: to a clicked game or sub-location behind the black fade (or the cross-fade of the game
-// going), between a hidden-object scene and its helper game, and between the two players.
+// going), and between a hidden-object scene and its helper game (the switch between the players has the
+// players' file).
 #include "controller/adventure_game.h"
 #include "controller/controller_adapters.h"
 #include "controller/controller_callbacks_gui.h"
@@ -59,44 +60,6 @@ void CGameController::RestoreHelperSwitch() {
                 ShowMenuChild("ButtonSwitchToHelperMatch3", true);
         }
     }
-}
-
-int CGameController::GameOfPlayer(int player) const {
-    const TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    if (!profile)
-        return -1;
-    int game = player == 1 ? profile->progress.player1_game : profile->progress.player0_game;
-    // A player who has not played in the location yet goes to the game his block starts with.
-    if (game == -1)
-        if (const TPlayerBlockDesc* block = g_PlayState.currentLocation.FindPlayerBlock(player))
-            game = block->start_game;
-    const TSubLocation* sub = g_PlayState.currentLocation.FindSubLocation(g_PlayState.currentSubLocationN);
-    return sub && sub->FindGame(game) ? game : -1;
-}
-
-void CGameController::OnPlayerButton(int player) {
-    TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    if (!g_PlayState.currentGame || !profile || (player != 0 && player != 1) ||
-        profile->progress.player_index == player)
-        return;
-    // Without a game of the player's here the switch would make him the active player over the other's
-    // game: the press changes nothing, and the buttons show who still plays.
-    const int game = GameOfPlayer(player);
-    if (game == -1) {
-        SelectPlayerButton(profile->progress.player_index == 1);
-        return;
-    }
-    TPlayerProgress& progress = profile->progress;
-    progress.player_index = player;
-    progress.last_player_index = player;
-    CloseMiniGameWindow();
-    clickedSubGameN = game;
-    state = StateOpenClickedGame;
-    g_PlayState.otherPlayerDrawOffset = g_PlayState.drawOffset;
-    g_PlayState.currentPlayer = player;
-    playerSwitched = true;
-    notepadEntryCount = static_cast<int>(progress.notepad_pages[player].size());
-    g_PlayState.playerSwitchPending = true;
 }
 
 void CGameController::StartBlackFade(float speed) {
