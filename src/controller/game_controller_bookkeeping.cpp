@@ -1,16 +1,19 @@
 // The controller's smaller bookkeeping around a game: the play screen's wind, the inventory of a game
-// started afresh, and what a finished game leaves in the profile.
+// started afresh, what a finished game leaves in the profile, and the play screen's backdrop made of the
+// game's background pictures.
 #include "controller/adventure_game.h"
 #include "controller/controller_adapters.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
 #include "controller/play_bookkeeping.h"
+#include "engine/qel_sprite.h"
 #include "media/particle_manager.h"
 #include "media/wind.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "schemas/locations.h"
 #include "schemas/scene_layout.h"
+#include "support/draw_helpers.h"
 #include "world/object_desc.h"
 #include "world/sprite_cache.h"
 #include "world/world_object_manager.h"
@@ -119,4 +122,19 @@ void CGameController::MergeFinishedGameCounters() {
 
 void CGameController::ReleaseStateSpriteCache() {
     ReleaseAllCachedSprites();
+}
+
+void CGameController::ShowBackgrounds() {
+    // The first background is the backdrop's main picture, the others its layers, drawn in their order.
+    const std::vector<qelSprite*> layers(backgrounds.empty() ? backgrounds.end() : backgrounds.begin() + 1,
+                                         backgrounds.end());
+    g_DeferredDraws.backdrop.SetSprites(backgrounds.empty() ? nullptr : backgrounds.front(), nullptr, 0,
+                                        &layers);
+    g_backdropAlpha = 255.0f;
+}
+
+void CGameController::EmptyBackdrop() {
+    CScreenBackdrop& backdrop = g_DeferredDraws.backdrop;
+    backdrop.SetSprites(nullptr, nullptr, 0, nullptr);
+    backdrop.ClearLayers();
 }

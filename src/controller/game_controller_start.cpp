@@ -654,18 +654,3 @@ void CGameController::FinishStart(const TGame& record) {
     SelectPlayerButton(profile && profile->progress.player_index == 1);
     SetHintButtonMode(record.disable_hint ? 2 : 0);
 }
-
-void CGameController::ShowBackgrounds() {
-    // The first background is the backdrop's main picture, the others its layers, drawn in their order.
-    const std::vector<qelSprite*> layers(backgrounds.empty() ? backgrounds.end() : backgrounds.begin() + 1,
-                                         backgrounds.end());
-    g_DeferredDraws.backdrop.SetSprites(backgrounds.empty() ? nullptr : backgrounds.front(), nullptr, 0,
-                                        &layers);
-    g_backdropAlpha = 255.0f;
-}
-
-void CGameController::EmptyBackdrop() {
-    CScreenBackdrop& backdrop = g_DeferredDraws.backdrop;
-    backdrop.SetSprites(nullptr, nullptr, 0, nullptr);
-    backdrop.ClearLayers();
-}
