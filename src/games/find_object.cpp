@@ -375,40 +375,6 @@ bool CFindObject::TakeNextListedObject() {
     return true;
 }
 
-bool CFindObject::HasPendingActiveObjects(std::set<CWorldObject*>* out) {
-    TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    if (g_PlayState.freeSearchMode || !profile)
-        return false;
-    bool any = false;
-    for (CWorldObject* o : g_worldObjectManager.ObjectsOf(this)) {
-        const TSubGameDesc* subGame = nullptr;
-        const int gameN = FindSubGameForObject(o, nullptr, &subGame);
-        bool counts = false;
-        if (subGame && subGame->sublocation != -1) {
-            const int n = subGame->sublocation;
-            const TSavedGameState* state = profile->progress.FindGameState(n);
-            counts = IsSubLocationEnabled(n, g_PlayState.currentLocation, nullptr) &&
-                     !(state && IsSubLocationCompleted(n, *state));
-        } else if (gameN != -1) {
-            // A sub-game still to open: the location lists it.
-            for (const TSubLocation& sub : g_PlayState.currentLocation.Location)
-                counts = counts || sub.FindGame(gameN) != nullptr;
-        }
-        if (!counts)
-            continue;
-        any = true;
-        if (out)
-            out->insert(o);
-    }
-    return any;
-}
-
-void CFindObject::RefreshWorldObjects() {
-    std::set<CWorldObject*> pending;
-    HasPendingActiveObjects(&pending);
-    pendingActiveObjects = std::move(pending);
-}
-
 void CFindObject::AttachFindOpenEmitters() {
     if (!record)
         return;

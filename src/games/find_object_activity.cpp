@@ -1,6 +1,8 @@
-// CFindObject: which of the game's objects still offer the player something to do.
+// CFindObject: which of the game's objects still offer the player something to do, and the objects that
+// still open an unfinished sub-location or sub-game.
 #include "controller/game_controller_state.h"
 #include "games/find_object.h"
+#include "games/sub_location_conditions.h"
 #include "profiles/player_progress.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
@@ -247,4 +249,38 @@ bool CFindObject::IsGameStillActive(const TGame* game) {
                 return true;
         }
     return found || (actionSeen && !castSeen) || allAtEnd;
+}
+
+bool CFindObject::HasPendingActiveObjects(std::set<CWorldObject*>* out) {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (g_PlayState.freeSearchMode || !profile)
+        return false;
+    bool any = false;
+    for (CWorldObject* o : g_worldObjectManager.ObjectsOf(this)) {
+        const TSubGameDesc* subGame = nullptr;
+        const int gameN = FindSubGameForObject(o, nullptr, &subGame);
+        bool counts = false;
+        if (subGame && subGame->sublocation != -1) {
+            const int n = subGame->sublocation;
+            const TSavedGameState* state = profile->progress.FindGameState(n);
+            counts = IsSubLocationEnabled(n, g_PlayState.currentLocation, nullptr) &&
+                     !(state && IsSubLocationCompleted(n, *state));
+        } else if (gameN != -1) {
+            // A sub-game still to open: the location lists it.
+            for (const TSubLocation& sub : g_PlayState.currentLocation.Location)
+                counts = counts || sub.FindGame(gameN) != nullptr;
+        }
+        if (!counts)
+            continue;
+        any = true;
+        if (out)
+            out->insert(o);
+    }
+    return any;
+}
+
+void CFindObject::RefreshWorldObjects() {
+    std::set<CWorldObject*> pending;
+    HasPendingActiveObjects(&pending);
+    pendingActiveObjects = std::move(pending);
 }
