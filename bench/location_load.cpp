@@ -118,17 +118,17 @@ std::set<std::string> DecodedPictures(double* bytes) {
 // The game's load; `whileHeld` runs once everything is loaded, before it is let go.
 bool LoadThroughGame(const std::function<void()>& whileHeld) {
     CGameController controller;
-    if (!controller.LoadLocation("Demo") || currentLocation.Location.empty())
+    if (!controller.LoadLocation("Demo") || g_PlayState.currentLocation.Location.empty())
         return false;
     // The game a new player starts in: the first player's starting game of the first sub-location (not
     // the sub-location's first listed game, which may be a puzzle opened from that room).
-    const TPlayerBlockDesc* player = currentLocation.FindPlayerBlock(0);
-    TGame* start = currentLocation.Location[0].FindGame(player ? player->start_game : 0);
+    const TPlayerBlockDesc* player = g_PlayState.currentLocation.FindPlayerBlock(0);
+    TGame* start = g_PlayState.currentLocation.Location[0].FindGame(player ? player->start_game : 0);
     if (!start)
         return false;
     TGame& game = *start;
     std::vector<qelSprite*> backgrounds;
-    LoadBackgroundSprites(game, locationResources.get(), backgrounds);
+    LoadBackgroundSprites(game, g_PlayState.locationResources.get(), backgrounds);
     THOScene scene;
     const bool layout = LoadSceneDescription(game.path.c_str(), &scene, nullptr);
     {
@@ -140,7 +140,7 @@ bool LoadThroughGame(const std::function<void()>& whileHeld) {
     const bool ok = layout && backgrounds.size() == 1 && !scene.fields.empty();
     if (whileHeld)
         whileHeld();
-    locationResources.reset();
+    g_PlayState.locationResources.reset();
     g_worldObjectManager.UnloadObjectDescs();
     return ok;
 }

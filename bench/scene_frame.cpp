@@ -264,9 +264,9 @@ platform::RenderDevice* Device() {
 }
 
 bool PlaysInTheRoom() {
-    if (g_SceneManager.GetCurrentType() != SCENE_ADVENTURE || !currentGame)
+    if (g_SceneManager.GetCurrentType() != SCENE_ADVENTURE || !g_PlayState.currentGame)
         return false;
-    return dynamic_cast<CFindObject*>(GameOf(currentGame)) != nullptr;
+    return dynamic_cast<CFindObject*>(GameOf(g_PlayState.currentGame)) != nullptr;
 }
 
 // Replays the given calls raw and gives the game its context back; the time taken in milliseconds.

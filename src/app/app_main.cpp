@@ -98,8 +98,8 @@ public:
     }
     // The loaded location's tracks and their pauses (the main menu empties the list).
     void GetLocationMusic(std::vector<std::string>& tracks, std::vector<float>& pauses) override {
-        tracks = currentLocation.MusicArray;
-        pauses = currentLocation.PauseMusicArray;
+        tracks = g_PlayState.currentLocation.MusicArray;
+        pauses = g_PlayState.currentLocation.PauseMusicArray;
     }
 };
 
@@ -125,7 +125,9 @@ public:
     bool IsScrollLocked() override { return false; }
     bool IsScrollEnabled() override { return true; }
     float BackdropZoom() override { return g_DeferredDraws.backdrop.scale; }
-    bool IsCurrentGameMatch3() override { return currentGame && currentGame->IsMatch3Game(); }
+    bool IsCurrentGameMatch3() override {
+        return g_PlayState.currentGame && g_PlayState.currentGame->IsMatch3Game();
+    }
     bool GetScrollSnap(qelVector* offset) override { return GetCurrentGameScrollSnap(offset); }
     bool IsDialogOpen() override { return ShellGui().HasOpenDialogs(); }
     bool CurrentProfile(bool* wideScreen) override {

@@ -110,7 +110,7 @@ void CControllerUiServices::ShowGameTitleCard(const TGame& record) {
 }
 
 bool CControllerUiServices::IsSubLocationEnabled(int n) {
-    return ::IsSubLocationEnabled(n, currentLocation, nullptr);
+    return ::IsSubLocationEnabled(n, g_PlayState.currentLocation, nullptr);
 }
 
 std::wstring CControllerUiServices::MapLevelCaption() {
@@ -118,8 +118,9 @@ std::wstring CControllerUiServices::MapLevelCaption() {
     if (!profile)
         return std::wstring();
     bool hasState = false;
-    const int level = GetGlobalMapLevel(profile->progress, currentPlayer, &hasState);
-    return GetGlobalMapLevelText(level, hasState, currentGame && !currentGame->IsMatch3Game());
+    const int level = GetGlobalMapLevel(profile->progress, g_PlayState.currentPlayer, &hasState);
+    return GetGlobalMapLevelText(level, hasState,
+                                 g_PlayState.currentGame && !g_PlayState.currentGame->IsMatch3Game());
 }
 
 bool CControllerUiServices::GetLocationText(int n, int key, std::string& text) {

@@ -54,36 +54,36 @@ namespace {
 // The game running for a record: the current game for the current record, else the record's own
 // (a mini-game window's game); null when none runs for it.
 CBaseGame* RunningGameOf(const TGame& record) {
-    if (&record == currentGameDesc && currentGame)
-        return GameOf(currentGame);
+    if (&record == g_PlayState.currentGameDesc && g_PlayState.currentGame)
+        return GameOf(g_PlayState.currentGame);
     return record.running_game;
 }
 
 CBaseGame* CurrentBaseGame() {
-    return currentGame ? GameOf(currentGame) : nullptr;
+    return g_PlayState.currentGame ? GameOf(g_PlayState.currentGame) : nullptr;
 }
 
 // --- profiles ---
 
 class CProfileGameFlow final : public IProfileGameFlow {
 public:
-    bool IsFreeSearchMode() const override { return freeSearchMode; }
-    int GetCurrentPlayerIndex() const override { return currentPlayer; }
+    bool IsFreeSearchMode() const override { return g_PlayState.freeSearchMode; }
+    int GetCurrentPlayerIndex() const override { return g_PlayState.currentPlayer; }
     int GetChosenMiniGame() const override { return g_miniGamesChoice; }
     // The first music stream is the audible one while the background music plays.
     bool IsBackgroundMusicOn() const override { return g_SoundManager.musicChannelActive; }
     bool IsResumeMusicRequested() const override { return resumeMusic; }
     void RequestResumeMusic() override { resumeMusic = true; }
     void ClearResumeMusicRequest() override { resumeMusic = false; }
-    bool IsAchievementsSwitchOn() const override { return recordAchievements; }
-    bool IsMiniWindowSwitchOn() const override { return windowOpen; }
+    bool IsAchievementsSwitchOn() const override { return g_PlayState.recordAchievements; }
+    bool IsMiniWindowSwitchOn() const override { return g_PlayState.windowOpen; }
     // A game end clears the keep-sub-game-views flag for its duration.
-    bool IsGameEndSwitchOn() const override { return !keepSubGameViews; }
-    bool IsFirstRestoreSwitchOn() const override { return returningFromSubGame; }
-    bool IsSecondRestoreSwitchOn() const override { return switchingGames; }
+    bool IsGameEndSwitchOn() const override { return !g_PlayState.keepSubGameViews; }
+    bool IsFirstRestoreSwitchOn() const override { return g_PlayState.returningFromSubGame; }
+    bool IsSecondRestoreSwitchOn() const override { return g_PlayState.switchingGames; }
     IRecordedGame* GetRecordedGame(const TGame& record) override {
-        if (&record == currentGameDesc && currentGame)
-            return dynamic_cast<IRecordedGame*>(currentGame);
+        if (&record == g_PlayState.currentGameDesc && g_PlayState.currentGame)
+            return dynamic_cast<IRecordedGame*>(g_PlayState.currentGame);
         return nullptr;
     }
     // The play keeps no separate timer per record.
@@ -98,14 +98,14 @@ public:
     bool GetSubLocationFlagA(const TSubLocation& sub) const override { return sub.finished_flag_a != 0; }
     bool GetSubLocationFlagB(const TSubLocation& sub) const override { return sub.finished_flag_b != 0; }
     // Where the scene was scrolled to.
-    qelVector GetSavedViewPoint() const override { return drawOffset; }
+    qelVector GetSavedViewPoint() const override { return g_PlayState.drawOffset; }
     std::string GetPreviousLocationName(const std::string& techName) const override {
         return g_LocationSequence.GetPreviousName(techName);
     }
     bool GetCurrentGameRemainingTime(int& seconds) const override {
-        if (!currentGame)
+        if (!g_PlayState.currentGame)
             return false;
-        seconds = static_cast<int>(currentGame->GetRemainingTime());
+        seconds = static_cast<int>(g_PlayState.currentGame->GetRemainingTime());
         return true;
     }
 
@@ -180,7 +180,9 @@ public:
         CBaseGame* game = CurrentBaseGame();
         return game && desc && game->IsInVisibleSearchList(desc);
     }
-    bool IsHiddenObjectGame() override { return currentGame && currentGame->IsHiddenObjectScene(); }
+    bool IsHiddenObjectGame() override {
+        return g_PlayState.currentGame && g_PlayState.currentGame->IsHiddenObjectScene();
+    }
     // Whether the object, in its current state, opens one of the current game's sub-games: a click over an
     // open window then picks it before the objects over it.
     bool IsSubGameObject(const CWorldObject* object) override {
@@ -210,8 +212,8 @@ public:
     }
     // The running game shows the close-up of an object that a state event activates.
     void OpenObjectCloseUp(CWorldObject* object) override {
-        if (currentGame && object)
-            currentGame->OpenObjectCloseUp(object);
+        if (g_PlayState.currentGame && object)
+            g_PlayState.currentGame->OpenObjectCloseUp(object);
     }
     // A found object flies to its rows of the object list, as one of the current game's flying objects.
     bool StartCollectFlight(CWorldObject* object, qelSprite* sprite, const std::string& particle) override {
@@ -221,7 +223,7 @@ public:
         CBaseGame* game = CurrentBaseGame();
         return !game || game->flyingObjects.empty();
     }
-    bool FreeSearchMode() override { return freeSearchMode; }
+    bool FreeSearchMode() override { return g_PlayState.freeSearchMode; }
     // The game most recently opened in a window (null once it closed): the objects outside its newest field
     // give up their sparkles while it is open, and none plays its hover sound while it draws its background.
     CBaseGame* LastWindowGame() override { return GameOf(g_MiniGameWindows.lastWindowGame); }
@@ -230,8 +232,8 @@ public:
         return window && window->UsesMiniWindowBackground();
     }
     // While the controller draws a window's objects they fade with the window.
-    bool RenderingInWindow() override { return renderingInWindow; }
-    float WindowAlpha() override { return windowAlpha; }
+    bool RenderingInWindow() override { return g_PlayState.renderingInWindow; }
+    float WindowAlpha() override { return g_PlayState.windowAlpha; }
     bool IsDialogOpen() override { return !g_GuiManager.openDialogs.empty(); }
     std::string TopDialogName() override {
         CXDialog* top = GetTopDialog();
@@ -266,7 +268,7 @@ public:
         TProfile* profile = g_ProfileManager.GetCurrentProfile();
         if (!profile)
             return;
-        std::vector<int>& pages = profile->progress.notepad_pages[currentPlayer];
+        std::vector<int>& pages = profile->progress.notepad_pages[g_PlayState.currentPlayer];
         // A page beyond those every game starts with is the player's first own entry: the tutorial hears.
         if (pages.size() <= g_GameParams.pages_notebook_first.size())
             g_TutorialNotes.firstNotebookEntry = true;
@@ -317,8 +319,10 @@ CMultiElement* InventoryStrip() {
 
 class CSpriteEffectServices final : public ISpriteEffectServices {
 public:
-    bool IsToolbarLocked() override { return toolbarLocked; }
-    bool IsCurrentGameMatch3() override { return currentGame && currentGame->IsMatch3Game(); }
+    bool IsToolbarLocked() override { return g_PlayState.toolbarLocked; }
+    bool IsCurrentGameMatch3() override {
+        return g_PlayState.currentGame && g_PlayState.currentGame->IsMatch3Game();
+    }
     // The toolbar panel's inventory strip: the size of its slots and its alpha.
     bool GetInventoryStrip(float* elementWidth, float* elementHeight, float* alpha) override {
         CMultiElement* strip = InventoryStrip();
@@ -350,8 +354,8 @@ public:
         if (!desc || desc->sprite_icon.empty())
             return nullptr;
         const char* name = desc->sprite_icon.c_str();
-        qelResourceManager* const sets[] = {g_worldObjectManager.ObjectResources(), locationResources.get(),
-                                            g_pResourceManager};
+        qelResourceManager* const sets[] = {g_worldObjectManager.ObjectResources(),
+                                            g_PlayState.locationResources.get(), g_pResourceManager};
         for (qelResourceManager* resources : sets)
             if (resources)
                 if (qelSprite* sprite = resources->GetSprite(name))

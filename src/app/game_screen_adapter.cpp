@@ -76,27 +76,30 @@ public:
     }
 
     // The running game and the controller's record of it.
-    bool HasCurrentGame() override { return currentGame != nullptr; }
+    bool HasCurrentGame() override { return g_PlayState.currentGame != nullptr; }
     // The kind of the running game's record, as the game gives its picked-up items: 1 for the first match-3
     // game, 2 for the game type 43, else 0. The second match-3 game is of no special kind: its tools are
     // the player's ordinary items, which the toolbar's strip shows while it runs.
     int GetSpecialGameKind() override {
-        if (!currentGameDesc)
+        if (!g_PlayState.currentGameDesc)
             return 0;
-        if (currentGameDesc->game_type == game_type::kRevertXO)
+        if (g_PlayState.currentGameDesc->game_type == game_type::kRevertXO)
             return 2;
-        return currentGame && currentGameDesc->game_type == game_type::kMatch3 ? 1 : 0;
+        return g_PlayState.currentGame && g_PlayState.currentGameDesc->game_type == game_type::kMatch3 ? 1
+                                                                                                       : 0;
     }
-    int GetGameNumber() override { return currentGameDesc ? currentGameDesc->n : -1; }
-    bool IsMatch3Game() override { return currentGame && currentGame->IsMatch3Game(); }
+    int GetGameNumber() override { return g_PlayState.currentGameDesc ? g_PlayState.currentGameDesc->n : -1; }
+    bool IsMatch3Game() override {
+        return g_PlayState.currentGame && g_PlayState.currentGame->IsMatch3Game();
+    }
     // The running game's own keys: a match-3 board's scroll arrows and its cursor.
     bool HandleGameKeys() override {
-        CBaseGame* game = currentGame ? GameOf(currentGame) : nullptr;
+        CBaseGame* game = g_PlayState.currentGame ? GameOf(g_PlayState.currentGame) : nullptr;
         return game && game->HandleKeys();
     }
     // The item an inventory combination made: the tutorial's step that waits for an item used sees it.
     void NoteUsedInventoryItem(const std::string& name) override { ::NoteUsedInventoryItem(name); }
-    const TGame* GetCurrentGameRecord() override { return currentGameDesc; }
+    const TGame* GetCurrentGameRecord() override { return g_PlayState.currentGameDesc; }
     bool IsMenuDialogOpen() override {
         CGameController* controller = AdventureController();
         return controller && controller->IsMenuDialogOpen();

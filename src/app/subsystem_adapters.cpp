@@ -221,7 +221,8 @@ public:
     // The type of the game being played, which widgets with a game type of their own follow; -1 outside
     // play, where they keep their state.
     int CurrentGameType() override {
-        return currentGame && currentGameDesc ? currentGameDesc->game_type : -1;
+        return g_PlayState.currentGame && g_PlayState.currentGameDesc ? g_PlayState.currentGameDesc->game_type
+                                                                      : -1;
     }
     bool IsSpotDifferenceGame() override { return false; }
     int FindCursor(const char* name) override { return CCursorSet::FindCursor(name); }

@@ -50,12 +50,12 @@ TProfile* Profile() {
 // The saved state of the current sub-location in the profile, or null.
 TSavedGameState* SubLocationState() {
     TProfile* profile = Profile();
-    return profile ? profile->progress.FindGameState(currentSubLocationN) : nullptr;
+    return profile ? profile->progress.FindGameState(g_PlayState.currentSubLocationN) : nullptr;
 }
 
 TInventoryItemList* Inventory() {
     TProfile* profile = Profile();
-    return profile ? &profile->progress.GetInventoryState(currentPlayer).items : nullptr;
+    return profile ? &profile->progress.GetInventoryState(g_PlayState.currentPlayer).items : nullptr;
 }
 
 CToolbarPanel* Toolbar() {
@@ -169,7 +169,7 @@ bool CControllerWindowHost::GetWindowSkipValues(int n, int& wait, int& charge) {
 void CControllerWindowHost::SetWindowSkipValues(int n, int wait, int charge) {
     c.windowSkipValues[n] = {wait, charge};
     // The running game keeps them for the saved state.
-    if (!currentGame)
+    if (!g_PlayState.currentGame)
         return;
     std::map<int, int> waits;
     std::map<int, int> charges;
@@ -177,23 +177,23 @@ void CControllerWindowHost::SetWindowSkipValues(int n, int wait, int charge) {
         waits[game] = values.first;
         charges[game] = values.second;
     }
-    currentGame->SetWindowSkipTables(waits, charges);
+    g_PlayState.currentGame->SetWindowSkipTables(waits, charges);
 }
 
 void CControllerWindowHost::OnSubGameFinished(int n) {
-    if (currentGame)
-        currentGame->OnSubGameFinished(n);
+    if (g_PlayState.currentGame)
+        g_PlayState.currentGame->OnSubGameFinished(n);
 }
 
 void CControllerWindowHost::RefreshCurrentGame() {
-    if (currentGame)
-        currentGame->RefreshWorldObjects();
+    if (g_PlayState.currentGame)
+        g_PlayState.currentGame->RefreshWorldObjects();
 }
 
 void CControllerWindowHost::ApplyGameObjectLists(IAdventureGame* game) {
-    if (!game || !currentGameDesc)
+    if (!game || !g_PlayState.currentGameDesc)
         return;
-    for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(currentGameDesc))
+    for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(g_PlayState.currentGameDesc))
         if (g_MiniGameWindows.LiveGame(n) == game) {
             c.ApplyGameObjectLists(game, record);
             return;
@@ -249,7 +249,7 @@ void CControllerWindowHost::PrepareToolbar(IAdventureGame* game) {
 
 void CControllerWindowHost::SwitchToolbarToInventory() {
     if (CToolbarPanel* toolbar = Toolbar())
-        toolbar->SwitchToInventory(currentGameDesc);
+        toolbar->SwitchToInventory(g_PlayState.currentGameDesc);
 }
 
 void CControllerWindowHost::ClearToolbarLists() {
@@ -270,7 +270,7 @@ void CControllerWindowHost::SetHintButtonVisible(bool visible) {
 }
 
 bool CControllerWindowHost::IsToolbarLocked() {
-    return toolbarLocked;
+    return g_PlayState.toolbarLocked;
 }
 
 void CControllerWindowHost::LoadTutorial(const TGame& record) {
@@ -333,8 +333,8 @@ bool CControllerWindowHost::ShowRewardPanel(const TGame& record) {
     // The panel shows what the game gives: its picture at its place, its title and its description.
     const TInventoryFinish& reward = record.inventory_finish;
     if (CBaseGui* image = dialog->FindChild("MainImage")) {
-        qelSprite* sprite = locationResources && !reward.image.empty()
-                                ? locationResources->GetSprite(reward.image.c_str())
+        qelSprite* sprite = g_PlayState.locationResources && !reward.image.empty()
+                                ? g_PlayState.locationResources->GetSprite(reward.image.c_str())
                                 : nullptr;
         // The picture becomes the widget's only frame and is selected: a widget the layout gave no picture
         // has no frame selected, and would draw nothing.
@@ -356,8 +356,8 @@ bool CControllerWindowHost::ShowRewardPanel(const TGame& record) {
 bool CControllerWindowHost::ShowFinalImage(const TGame& record) {
     auto* dialog = dynamic_cast<CXDialog*>(FindPlayWidget("FinalDialog"));
     CBaseGui* picture = dialog ? dialog->FindChild("MainBackGround") : nullptr;
-    qelSprite* sprite = picture && locationResources && !record.final_image.empty()
-                            ? locationResources->GetSprite(record.final_image.c_str())
+    qelSprite* sprite = picture && g_PlayState.locationResources && !record.final_image.empty()
+                            ? g_PlayState.locationResources->GetSprite(record.final_image.c_str())
                             : nullptr;
     if (!sprite)
         return false;
@@ -507,7 +507,7 @@ bool CControllerTutorialHost::CrucibleDragging() {
 }
 
 bool CControllerTutorialHost::HasCurrentGame() {
-    return currentGame != nullptr;
+    return g_PlayState.currentGame != nullptr;
 }
 
 int CControllerTutorialHost::GetSavedTutorialStep() {
@@ -624,9 +624,9 @@ void CControllerPreloadHost::LoadObjectStateSprites(const THidingObjectDesc& des
 
 std::vector<std::string> CControllerPreloadHost::CurrentGameObjectTypes() {
     std::vector<std::string> types;
-    if (!currentGame)
+    if (!g_PlayState.currentGame)
         return types;
-    CBaseGame* key = currentGame->WorldKey();
+    CBaseGame* key = g_PlayState.currentGame->WorldKey();
     for (const auto& [index, field] : g_worldObjectManager.fields) {
         if (field.owner != key)
             continue;
@@ -638,9 +638,10 @@ std::vector<std::string> CControllerPreloadHost::CurrentGameObjectTypes() {
 }
 
 void CControllerPreloadHost::CancelBusyObjectOfType(const std::string& type) {
-    if (!currentGame)
+    if (!g_PlayState.currentGame)
         return;
-    if (CWorldObject* object = g_worldObjectManager.FindObjectByTypeInGame(type, currentGame->WorldKey()))
+    if (CWorldObject* object =
+            g_worldObjectManager.FindObjectByTypeInGame(type, g_PlayState.currentGame->WorldKey()))
         object->CancelBusy();
 }
 

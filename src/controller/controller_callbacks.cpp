@@ -94,27 +94,27 @@ void OnShopButton(CGameController&, CBaseGui*) {
     ControllerUi().StartDialogs("shop_dialog");
 }
 void OnShopCancelled(CGameController& c, CBaseGui*) {
-    pendingEndAction = 1;
+    g_PlayState.pendingEndAction = 1;
     c.CBlackBlender::Start(false, false, false, nullptr);
 }
 void OnRotateLeft(CGameController&, CBaseGui*) {
-    if (IToolbarGameActions* game = ToolbarActionsOf(currentGame))
+    if (IToolbarGameActions* game = ToolbarActionsOf(g_PlayState.currentGame))
         game->RotateField(true);
 }
 void OnRotateRight(CGameController&, CBaseGui*) {
-    if (IToolbarGameActions* game = ToolbarActionsOf(currentGame))
+    if (IToolbarGameActions* game = ToolbarActionsOf(g_PlayState.currentGame))
         game->RotateField(false);
 }
 void OnShowMoveLocation(CGameController&, CBaseGui*) {
-    if (IToolbarGameActions* game = ToolbarActionsOf(currentGame))
+    if (IToolbarGameActions* game = ToolbarActionsOf(g_PlayState.currentGame))
         game->ShowMoveLocations();
 }
 void OnTemplateButton(CGameController&, CBaseGui*) {
     UseTemplate();
 }
 void OnRestartCancelled(CGameController&, CBaseGui*) {
-    if (currentGame)
-        currentGame->Restart();
+    if (g_PlayState.currentGame)
+        g_PlayState.currentGame->Restart();
 }
 void OnPickUpOk(CGameController&, CBaseGui*) {
     // Closed by a click outside it: the lock must not outlive the pick-up, or the scene stays deaf.
@@ -166,7 +166,7 @@ void OnMenuActive(CGameController&, CBaseGui*) {
 }
 void OnMenuNextLocation(CGameController& c, CBaseGui*) {
     ctlgui::CloseDialog("menu_dialog", true);
-    pendingEndAction = 4;
+    g_PlayState.pendingEndAction = 4;
     c.state = StateNextLocation;
 }
 void OnMenuToMainMenu(CGameController& c, CBaseGui*) {
@@ -349,8 +349,8 @@ void ReturnToMenu(CGameController& c) {
     if (CBaseGui* locations = ctlgui::Widget("global_map_dialog_locations"); locations && locations->visible)
         ctlgui::CloseDialog("global_map_dialog_locations", true);
     ControllerUi().RequestMenuMusic();
-    mapWaitsForChoice = true;
-    pendingEndAction = 1;
+    g_PlayState.mapWaitsForChoice = true;
+    g_PlayState.pendingEndAction = 1;
     c.CBlackBlender::Start(false, false, false, nullptr);
     ControllerUi().SetRenderOverlay(255);
 }
@@ -358,15 +358,15 @@ void ReturnToMenu(CGameController& c) {
 void FinishLevelInventory() {
     CBaseGui* dialog = ctlgui::Widget("Get_Object_After_Level");
     CBaseGui* image = ctlgui::Child(dialog, "MainImage");
-    if (!dialog || !image || !currentGame || !currentGameDesc)
+    if (!dialog || !image || !g_PlayState.currentGame || !g_PlayState.currentGameDesc)
         return;
-    const TInventoryFinish& finish = currentGameDesc->inventory_finish;
+    const TInventoryFinish& finish = g_PlayState.currentGameDesc->inventory_finish;
     if (finish.list.empty()) {
         if (auto* inventory = dynamic_cast<CMultiElement*>(GetInventoryWidget()))
             inventory->RebuildItems();
         return;
     }
-    IToolbarGameActions* game = ToolbarActionsOf(currentGame);
+    IToolbarGameActions* game = ToolbarActionsOf(g_PlayState.currentGame);
     // The picture's place on the screen: the dialog's place plus the place the pick-up gave the picture in
     // it. A click on the picture closes the dialog while the dialog's children are being updated, when their
     // positions are moved to the screen for the update: read then, the picture's own position would count
@@ -378,8 +378,8 @@ void FinishLevelInventory() {
 }
 
 void UseTemplate() {
-    if (currentGameDesc) {
-        for (const auto& [n, record] : g_MiniGameWindows.OpenSubGames(currentGameDesc)) {
+    if (g_PlayState.currentGameDesc) {
+        for (const auto& [n, record] : g_MiniGameWindows.OpenSubGames(g_PlayState.currentGameDesc)) {
             (void)record;
             if (IAdventureGame* live = g_MiniGameWindows.LiveGame(n)) {
                 if (IToolbarGameActions* game = ToolbarActionsOf(live))
@@ -388,7 +388,7 @@ void UseTemplate() {
             }
         }
     }
-    if (IToolbarGameActions* game = ToolbarActionsOf(currentGame))
+    if (IToolbarGameActions* game = ToolbarActionsOf(g_PlayState.currentGame))
         game->UseTemplate();
 }
 
@@ -403,13 +403,13 @@ void ShowHintText(const std::string& text) {
 void OnHintButton(CGameController& c) {
     if (CBaseGui* splash = ctlgui::Widget("hint_splash"); splash && splash->visible)
         return;
-    hintChargeTimer = 0.0f;
+    g_PlayState.hintChargeTimer = 0.0f;
     g_particleManager.StopEmitter(c.hintReadyParticle, false);
     g_particleManager.StartEmitter(c.hintChargingParticle);
 
-    IAdventureGame* target = currentGame;
-    if (currentGameDesc) {
-        for (const auto& [n, record] : g_MiniGameWindows.OpenSubGames(currentGameDesc)) {
+    IAdventureGame* target = g_PlayState.currentGame;
+    if (g_PlayState.currentGameDesc) {
+        for (const auto& [n, record] : g_MiniGameWindows.OpenSubGames(g_PlayState.currentGameDesc)) {
             IAdventureGame* live = g_MiniGameWindows.LiveGame(n);
             if (!live)
                 continue;
@@ -426,9 +426,9 @@ void OnHintButton(CGameController& c) {
         game->UpdateHintButtons();
 
     if (g_controllerCallbacks.hintAnimPending) {
-        g_AnimationManager.SetAnimationLoop(hintAnimation, false);
-        g_AnimationManager.RewindAnimation(hintAnimation);
-        g_AnimationManager.PlayAnimation(hintAnimation);
+        g_AnimationManager.SetAnimationLoop(g_PlayState.hintAnimation, false);
+        g_AnimationManager.RewindAnimation(g_PlayState.hintAnimation);
+        g_AnimationManager.PlayAnimation(g_PlayState.hintAnimation);
         g_controllerCallbacks.hintAnimPending = false;
     }
     g_SoundManager.PlaySound("get_hint", false);

@@ -1,5 +1,5 @@
-// The controller's play-state values, its initialisation with the location load and the widget wiring,
-// and its render passes.
+// The controller's construction, its initialisation with the location load, and the wiring of the play
+// screen's widgets to it.
 #include "controller/game_controller.h"
 
 #include "controller/adventure_game.h"
@@ -27,7 +27,6 @@
 #include "media/animation_manager.h"
 #include "media/particle_manager.h"
 #include "media/rt_list.h"
-#include "profiles/achievements.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "schemas/game_params.h"
@@ -44,102 +43,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-TLocation currentLocation;
-std::unique_ptr<qelResourceManager> locationResources;
-int currentSubLocationN = -1;
-int currentGameN = -1;
-TSubLocation* currentSubLocation = nullptr;
-bool g_closeUpClick = false;
-CWorldObject* pendingCloseUpObject = nullptr;
-IAdventureGame* currentGame = nullptr;
-TGame* currentGameDesc = nullptr;
-TGame* stageGameDesc = nullptr;
-IAdventureGame* otherPlayerGame = nullptr;
-float gameFadeAlpha = 255.0f;
-TDrawOffset drawOffset(g_viewTransform.offsetX, g_viewTransform.offsetY);
-qelVector otherPlayerDrawOffset;
-qelVector zoomTarget;
-bool zoomOnOpen = false;
-int pendingEndAction = 0;
-float hintChargeTimer = 0.0f;
-int hintAnimation = -1;
-bool freeSearchMode = false;
-int extraPlayMode = 0;
-TExtraReplay g_extraReplay;
-int currentPlayer = 0;
-bool adventureReady = false;
-bool gamePaused = false;
-bool toolbarLocked = false;
-bool standaloneInventory = false;
-bool mapSplashRunning = false;
-bool mapWaitsForChoice = false;
-bool playerSwitchPending = false;
-bool returningFromSubGame = false;
-bool switchingGames = false;
-bool recordAchievements = false;
-bool keepSubGameViews = true;
-bool skipSwitchFade = false;
-qelVector pendingOriginShift;
-bool releaseInProgress = false;
-bool windowOpen = false;
-float windowAlpha = 0.0f;
-float windowCloseDelay = 0.0f;
-float skipWaitTimer = 0.0f;
-float skipChargePercent = 0.0f;
-std::string pendingLocationName;
-int levelScoreBonus = 0;
-bool renderingInWindow = false;
-std::string pendingGlobalObjectFind;
-
-void ResetPlayState() {
-    currentLocation = TLocation{};
-    locationResources.reset();
-    currentSubLocationN = -1;
-    currentGameN = -1;
-    currentSubLocation = nullptr;
-    g_closeUpClick = false;
-    pendingCloseUpObject = nullptr;
-    currentGame = nullptr;
-    currentGameDesc = nullptr;
-    stageGameDesc = nullptr;
-    otherPlayerGame = nullptr;
-    gameFadeAlpha = 255.0f;
-    drawOffset = qelVector();
-    otherPlayerDrawOffset = qelVector();
-    zoomTarget = qelVector();
-    zoomOnOpen = false;
-    pendingEndAction = 0;
-    hintChargeTimer = 0.0f;
-    hintAnimation = -1;
-    freeSearchMode = false;
-    extraPlayMode = 0;
-    currentPlayer = 0;
-    adventureReady = false;
-    gamePaused = false;
-    toolbarLocked = false;
-    standaloneInventory = false;
-    mapSplashRunning = false;
-    mapWaitsForChoice = false;
-    playerSwitchPending = false;
-    returningFromSubGame = false;
-    switchingGames = false;
-    recordAchievements = false;
-    keepSubGameViews = true;
-    skipSwitchFade = false;
-    pendingOriginShift = qelVector();
-    releaseInProgress = false;
-    windowOpen = false;
-    windowAlpha = 0.0f;
-    windowCloseDelay = 0.0f;
-    skipWaitTimer = 0.0f;
-    skipChargePercent = 0.0f;
-    pendingLocationName.clear();
-    g_ScoreCounter.Reset();
-    levelScoreBonus = 0;
-    renderingInWindow = false;
-    pendingGlobalObjectFind.clear();
-}
 
 namespace {
 
@@ -201,7 +104,7 @@ void OnMapChosenDialog(CGameController& c) {
 void OnPauseButton(CGameController&) {
     // A press while the room is held plays on: otherwise only the next game start or the help dialog's
     // close would let it go, and the player stood before a room that answered nothing.
-    gamePaused = !gamePaused;
+    g_PlayState.gamePaused = !g_PlayState.gamePaused;
 }
 
 void OnSkip(CGameController& c) {
@@ -290,10 +193,10 @@ CGameController::~CGameController() {
     if (g_DeferredDraws.backdrop.wind == &locationWind)
         g_DeferredDraws.backdrop.wind = nullptr;
     // Games still held are dropped without touching the world objects (their manager may be gone).
-    if (currentGame == ownedCurrentGame.get())
-        currentGame = nullptr;
-    if (otherPlayerGame == ownedOtherGame.get())
-        otherPlayerGame = nullptr;
+    if (g_PlayState.currentGame == ownedCurrentGame.get())
+        g_PlayState.currentGame = nullptr;
+    if (g_PlayState.otherPlayerGame == ownedOtherGame.get())
+        g_PlayState.otherPlayerGame = nullptr;
 }
 
 namespace {
@@ -357,18 +260,19 @@ void LogSubLocationsLockedForEver(const TLocation& location) {
 bool CGameController::LoadLocation(const std::string& location) {
     // The backdrop's layers are pictures of the location being replaced.
     g_DeferredDraws.backdrop.ClearLayers();
-    locationResources.reset();
-    currentGameDesc = nullptr;
-    stageGameDesc = nullptr;
-    currentSubLocation = nullptr;
-    if (!::LoadLocation(3, location, "-1", 0, &currentLocation))
+    g_PlayState.locationResources.reset();
+    g_PlayState.currentGameDesc = nullptr;
+    g_PlayState.stageGameDesc = nullptr;
+    g_PlayState.currentSubLocation = nullptr;
+    if (!::LoadLocation(3, location, "-1", 0, &g_PlayState.currentLocation))
         return false;
-    LogSubLocationsLockedForEver(currentLocation);
-    locationResources = std::make_unique<qelResourceManager>(currentLocation.Resources.c_str());
+    LogSubLocationsLockedForEver(g_PlayState.currentLocation);
+    g_PlayState.locationResources =
+        std::make_unique<qelResourceManager>(g_PlayState.currentLocation.Resources.c_str());
     // Both players' blocks usually name one map file: it is read once and its rooms are shared.
     const TPlayerBlockDesc* first = nullptr;
     for (int player = 0; player < 2; ++player) {
-        TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(player);
+        TPlayerBlockDesc* block = g_PlayState.currentLocation.FindPlayerBlock(player);
         if (!block)
             continue;
         if (first && first->global_map == block->global_map) {
@@ -380,7 +284,7 @@ bool CGameController::LoadLocation(const std::string& location) {
         if (!block->global_map.empty() && !LoadMapFile(block->rooms.get(), block->global_map.c_str())) {
             ControllerLog("Location \"%s\" cannot load: its map \"%s\" could not be read\n", location.c_str(),
                           block->global_map.c_str());
-            locationResources.reset();
+            g_PlayState.locationResources.reset();
             return false;
         }
         if (!first)
@@ -394,15 +298,15 @@ void CGameController::Init() {
     state = StateStages;
     InstallServices();
     rightMenu = Widget("right_menu");
-    currentGameDesc = nullptr;
+    g_PlayState.currentGameDesc = nullptr;
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     LoadPlayScreenResources();
 
     bool savedGame = false;
-    if (pendingLocationName.empty() && profile)
+    if (g_PlayState.pendingLocationName.empty() && profile)
         savedGame = profile->LoadGame();
     if (profile)
-        currentPlayer = profile->progress.player_index == 1 ? 1 : 0;
+        g_PlayState.currentPlayer = profile->progress.player_index == 1 ? 1 : 0;
     ChooseHintAnimation(profile);
     const TLocationSequenceEntry* entry = ChooseLocationEntry(profile, &savedGame);
     g_LocationSequence.current = entry;
@@ -419,7 +323,7 @@ void CGameController::Init() {
     locationLoaded = true;
     g_Circles.Load(kCirclesFile);
     PreloadSubLocationEffects();
-    pendingLocationName.clear();
+    g_PlayState.pendingLocationName.clear();
     if (!savedGame && profile)
         StartLocationProgress(*profile);
 
@@ -480,17 +384,17 @@ void CGameController::ChooseHintAnimation(const TProfile* profile) {
     // The hint button's animation by difficulty; the hard and custom difficulties keep the one they have.
     if (!profile || (profile->settings.difficulty != 0 && profile->settings.difficulty != 1))
         return;
-    if (hintAnimation != -1)
-        g_AnimationManager.DeleteAnimation(&hintAnimation, true);
-    hintAnimation = g_AnimationManager.CreateAnimation(profile->settings.difficulty == 0 ? "hint_anim"
-                                                                                         : "hint_anim_norm");
+    if (g_PlayState.hintAnimation != -1)
+        g_AnimationManager.DeleteAnimation(&g_PlayState.hintAnimation, true);
+    g_PlayState.hintAnimation = g_AnimationManager.CreateAnimation(
+        profile->settings.difficulty == 0 ? "hint_anim" : "hint_anim_norm");
 }
 
 const TLocationSequenceEntry* CGameController::ChooseLocationEntry(const TProfile* profile, bool* savedGame) {
     // Only a name of the location sequence is loaded: the profile's name is outside data.
     const TLocationSequenceEntry* entry = nullptr;
-    if (!pendingLocationName.empty())
-        entry = g_LocationSequence.Find(pendingLocationName);
+    if (!g_PlayState.pendingLocationName.empty())
+        entry = g_LocationSequence.Find(g_PlayState.pendingLocationName);
     else if (*savedGame && profile) {
         entry = g_LocationSequence.Find(profile->progress.location_name);
         // A saved game of a location this game does not have holds progress of other sub-locations and
@@ -511,10 +415,10 @@ const TLocationSequenceEntry* CGameController::ChooseLocationEntry(const TProfil
 void CGameController::StartLocationProgress(TProfile& profile) {
     for (int player = 0; player < 2; ++player) {
         TInventoryState& inventory = profile.progress.GetInventoryState(player);
-        if (const TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(player))
+        if (const TPlayerBlockDesc* block = g_PlayState.currentLocation.FindPlayerBlock(player))
             inventory.remaining_time = block->game_time;
     }
-    profile.progress.location_name = currentLocation.TechName;
+    profile.progress.location_name = g_PlayState.currentLocation.TechName;
     profile.progress.sub_location_states.clear();
     profile.SaveGame();
 }
@@ -617,23 +521,4 @@ void CGameController::WireWidgets() {
     Bind<&OnReturnToMenuConfirmed>(Widget("return_to_menu_confirm_dialog"), GUI_EVENT_DIALOG_OK, this);
     Bind<&OnExitConfirmed>(Widget("exit_dialog"), GUI_EVENT_DIALOG_OK, this);
     WireControllerCallbacks(*this);
-}
-
-void CGameController::DestroyGames() {
-    // Every world object goes first, also those no game's field holds any more, so that nothing of this
-    // location is left for the next one to draw or pick.
-    g_worldObjectManager.DeleteAllObjects();
-    DropOtherGame();
-    DropCurrentGame();
-    for (TSubLocation& sub : currentLocation.Location)
-        for (TGame& game : sub.Games)
-            game.running_game = nullptr;
-}
-
-std::string CGameController::MakeGameKey() const {
-    if (currentLocation.Players_Desc_Blocks.empty())
-        return {};
-    const TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(currentPlayer);
-    const std::string name = block ? block->Name : std::string();
-    return name + std::to_string(currentSubLocationN) + std::to_string(currentGameN);
 }

@@ -1,16 +1,19 @@
 // The controller's smaller bookkeeping around a game: the play screen's wind, the inventory of a game
-// started afresh, and what a finished game leaves in the profile.
+// started afresh, what a finished game leaves in the profile, and the play screen's backdrop made of the
+// game's background pictures.
 #include "controller/adventure_game.h"
 #include "controller/controller_adapters.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
 #include "controller/play_bookkeeping.h"
+#include "engine/qel_sprite.h"
 #include "media/particle_manager.h"
 #include "media/wind.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
 #include "schemas/locations.h"
 #include "schemas/scene_layout.h"
+#include "support/draw_helpers.h"
 #include "world/object_desc.h"
 #include "world/sprite_cache.h"
 #include "world/world_object_manager.h"
@@ -46,16 +49,16 @@ void CGameController::DropUnkeptInventoryItems() {
     if (!profile)
         return;
     // An item that belongs to no special game kind is not kept.
-    std::erase_if(profile->progress.GetInventoryState(currentPlayer).items,
+    std::erase_if(profile->progress.GetInventoryState(g_PlayState.currentPlayer).items,
                   [](const TInventoryItem& item) { return item.value_b == 0; });
 }
 
 void CGameController::GiveStartInventory() {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    if (!profile || !currentGameDesc)
+    if (!profile || !g_PlayState.currentGameDesc)
         return;
-    TInventoryItemList& items = profile->progress.GetInventoryState(currentPlayer).items;
-    for (const std::string& name : currentGameDesc->inventory_start)
+    TInventoryItemList& items = profile->progress.GetInventoryState(g_PlayState.currentPlayer).items;
+    for (const std::string& name : g_PlayState.currentGameDesc->inventory_start)
         items.AddItem(name, -1, -1, 0, -1);
 }
 
@@ -65,7 +68,7 @@ std::vector<std::string> CGameController::SubLocationEffectNames() const {
         if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
             names.push_back(name);
     };
-    TSubLocation* sub = currentLocation.FindSubLocation(0);
+    TSubLocation* sub = g_PlayState.currentLocation.FindSubLocation(0);
     if (!sub)
         return names;
     for (const TGame& game : sub->Games) {
@@ -98,10 +101,10 @@ void CGameController::PreloadSubLocationEffects() {
 
 void CGameController::RecordFinishedGameNames(const TGame* record) {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    if (!profile || !record || !currentSubLocation)
+    if (!profile || !record || !g_PlayState.currentSubLocation)
         return;
     for (int n : record->game_numbers) {
-        const TGame* game = currentSubLocation->FindGame(n);
+        const TGame* game = g_PlayState.currentSubLocation->FindGame(n);
         if (!game)
             break;
         profile->progress.named_marks.insert(game->unique_name);
@@ -110,7 +113,8 @@ void CGameController::RecordFinishedGameNames(const TGame* record) {
 
 void CGameController::MergeFinishedGameCounters() {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    std::map<std::string, int>* counters = currentGame ? currentGame->CounterMap() : nullptr;
+    std::map<std::string, int>* counters =
+        g_PlayState.currentGame ? g_PlayState.currentGame->CounterMap() : nullptr;
     if (!profile || !counters)
         return;
     MergeGameCounters(profile->progress.behavior_counters, *counters);
@@ -118,4 +122,19 @@ void CGameController::MergeFinishedGameCounters() {
 
 void CGameController::ReleaseStateSpriteCache() {
     ReleaseAllCachedSprites();
+}
+
+void CGameController::ShowBackgrounds() {
+    // The first background is the backdrop's main picture, the others its layers, drawn in their order.
+    const std::vector<qelSprite*> layers(backgrounds.empty() ? backgrounds.end() : backgrounds.begin() + 1,
+                                         backgrounds.end());
+    g_DeferredDraws.backdrop.SetSprites(backgrounds.empty() ? nullptr : backgrounds.front(), nullptr, 0,
+                                        &layers);
+    g_backdropAlpha = 255.0f;
+}
+
+void CGameController::EmptyBackdrop() {
+    CScreenBackdrop& backdrop = g_DeferredDraws.backdrop;
+    backdrop.SetSprites(nullptr, nullptr, 0, nullptr);
+    backdrop.ClearLayers();
 }

@@ -1,9 +1,11 @@
 // The controller's end of a game: the level-end state, the check that a game is won, the advance to the next
-// game or location, the stored state, the level-end window and what its buttons do, the location map's button
-// and the replay.
+// game or location (and the report of a game that is missing), the stored state, the level-end window and
+// what its buttons do, the replay and the actions pending at a game's end.
 #include "controller/adventure_game.h"
 #include "controller/circles.h"
 #include "controller/controller_callbacks.h"
+#include "controller/controller_host.h"
+#include "controller/controller_log.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
 #include "controller/game_lookup.h"
@@ -26,6 +28,7 @@
 #include "world/world_object_manager.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -50,8 +53,8 @@ void SetLevelEndValues(CXDialog* splash, int bonus, int levelScore, float time) 
 
 void CGameController::UpdateLevelEnd(float dt, TFrameInput& input) {
     if (CXDialog* splash = Dialog("exit_splash")) {
-        const bool continueAllowed =
-            !resultsPending && !(currentGameDesc && currentGameDesc->no_active_continue);
+        const bool continueAllowed = !resultsPending && !(g_PlayState.currentGameDesc &&
+                                                          g_PlayState.currentGameDesc->no_active_continue);
         if (CBaseGui* ok = splash->FindChild("button_ok")) {
             ok->SetEnabled(continueAllowed);
             ok->SetVisible(!resultsPending);
@@ -67,7 +70,8 @@ void CGameController::UpdateLevelEnd(float dt, TFrameInput& input) {
         if (resultsPending) {
             state = StateExitSplash;
             // A game left with its results pending earned neither a bonus nor a score here.
-            SetLevelEndValues(splash, 0, 0, currentGame ? currentGame->GetElapsedTime() : 0.0f);
+            SetLevelEndValues(splash, 0, 0,
+                              g_PlayState.currentGame ? g_PlayState.currentGame->GetElapsedTime() : 0.0f);
             splash->Open();
             return;
         }
@@ -76,22 +80,23 @@ void CGameController::UpdateLevelEnd(float dt, TFrameInput& input) {
         return;
     }
     CrossFade(dt);
-    if (!GetTopDialog() && currentGame) {
-        currentGame->Update(dt, input);
-        currentGame->SetAlpha(static_cast<int>(gameFadeAlpha));
-        if (otherPlayerGame) {
-            otherPlayerGame->Update(dt, input);
-            otherPlayerGame->SetAlpha(255 - static_cast<int>(gameFadeAlpha));
+    if (!GetTopDialog() && g_PlayState.currentGame) {
+        g_PlayState.currentGame->Update(dt, input);
+        g_PlayState.currentGame->SetAlpha(static_cast<int>(g_PlayState.gameFadeAlpha));
+        if (g_PlayState.otherPlayerGame) {
+            g_PlayState.otherPlayerGame->Update(dt, input);
+            g_PlayState.otherPlayerGame->SetAlpha(255 - static_cast<int>(g_PlayState.gameFadeAlpha));
         }
     }
-    if (currentGameDesc)
-        for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(currentGameDesc))
+    if (g_PlayState.currentGameDesc)
+        for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(g_PlayState.currentGameDesc))
             if (IAdventureGame* window = g_MiniGameWindows.LiveGame(n)) {
                 window->Update(dt, input);
                 window->UpdateEffects(dt);
             }
     levelEndTimer -= dt;
-    if (levelEndTimer > 0.0f && (!currentGameDesc || currentGameDesc->return_to_game_n == -1))
+    if (levelEndTimer > 0.0f &&
+        (!g_PlayState.currentGameDesc || g_PlayState.currentGameDesc->return_to_game_n == -1))
         return;
     state = StateStages;
     g_TutorialNotes.levelAccepted = true;
@@ -107,11 +112,11 @@ void CGameController::UpdateLevelEnd(float dt, TFrameInput& input) {
 }
 
 void CGameController::CheckGameCompleted() {
-    if (!currentGame)
+    if (!g_PlayState.currentGame)
         return;
-    const bool completed =
-        (currentGameDesc && currentGameDesc->game_type != 18 && currentGame->IsCompleted()) ||
-        completionCheckPending;
+    const bool completed = (g_PlayState.currentGameDesc && g_PlayState.currentGameDesc->game_type != 18 &&
+                            g_PlayState.currentGame->IsCompleted()) ||
+                           completionCheckPending;
     if (completed && state != StateKeepPlaying) {
         state = StateAfterLevel;
         completionCheckPending = false;
@@ -119,15 +124,15 @@ void CGameController::CheckGameCompleted() {
 }
 
 bool CGameController::AdvanceToNextGame() {
-    if (currentLocation.Location.empty())
+    if (g_PlayState.currentLocation.Location.empty())
         return true;
-    if (currentSubLocationN == -1) {
-        currentSubLocationN = currentLocation.Location.front().n;
+    if (g_PlayState.currentSubLocationN == -1) {
+        g_PlayState.currentSubLocationN = g_PlayState.currentLocation.Location.front().n;
         return true;
     }
-    std::vector<TSubLocation>& subs = currentLocation.Location;
+    std::vector<TSubLocation>& subs = g_PlayState.currentLocation.Location;
     size_t index = 0;
-    while (index < subs.size() && subs[index].n != currentSubLocationN)
+    while (index < subs.size() && subs[index].n != g_PlayState.currentSubLocationN)
         ++index;
     if (index == subs.size())
         return false;
@@ -135,83 +140,68 @@ bool CGameController::AdvanceToNextGame() {
     for (const TGame& g : subs[index].Games)
         lastN = std::max(lastN, g.n);
     bool ok = true;
-    while (currentGameN < lastN) {
-        ++currentGameN;
-        const TGame* game = subs[index].FindGame(currentGameN);
+    while (g_PlayState.currentGameN < lastN) {
+        ++g_PlayState.currentGameN;
+        const TGame* game = subs[index].FindGame(g_PlayState.currentGameN);
         if (!game) {
-            ReportMissingGame(currentGameN);
+            ReportMissingGame(g_PlayState.currentGameN);
             ok = false;
             continue;
         }
         if (!game->sub_game)
             return ok;
     }
-    currentGameN = 0;
-    currentSubLocationN = index + 1 < subs.size() ? subs[index + 1].n : -1;
+    g_PlayState.currentGameN = 0;
+    g_PlayState.currentSubLocationN = index + 1 < subs.size() ? subs[index + 1].n : -1;
     return ok;
 }
 
-const TGame* CGameController::OtherPlayersGameLeft() const {
-    const TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    // Only a player's own game is half of the place: a sub-game it opens plays inside it.
-    if (!profile || !currentSubLocation || !currentGameDesc || currentGameDesc->sub_game ||
-        !BothPlayersPlayHere())
-        return nullptr;
-    const int other = GameOfPlayer(currentPlayer == 1 ? 0 : 1);
-    const TGame* game = other != currentGameN ? currentSubLocation->FindGame(other) : nullptr;
-    return game && profile->progress.named_marks.count(game->unique_name) == 0 ? game : nullptr;
-}
-
-bool CGameController::MarkPlayersGameWon() {
-    TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    if (!profile || !currentGameDesc || currentGameDesc->sub_game || !BothPlayersPlayHere())
-        return false;
-    profile->progress.named_marks.insert(currentGameDesc->unique_name);
-    return OtherPlayersGameLeft() != nullptr;
-}
-
 bool CGameController::IsLastGameLocationDone() {
-    if (!currentSubLocation || !stageGameDesc)
+    if (!g_PlayState.currentSubLocation || !g_PlayState.stageGameDesc)
         return true;
-    const std::vector<TGame>& games = currentSubLocation->Games;
+    const std::vector<TGame>& games = g_PlayState.currentSubLocation->Games;
     for (size_t i = 0; i < games.size(); ++i)
-        if (games[i].n == stageGameDesc->n)
-            return i + 1 == games.size() ? (currentGame && currentGame->IsLocationCompleted()) : true;
+        if (games[i].n == g_PlayState.stageGameDesc->n)
+            return i + 1 == games.size()
+                       ? (g_PlayState.currentGame && g_PlayState.currentGame->IsLocationCompleted())
+                       : true;
     return true;
 }
 
 void CGameController::RequestNextLocation() {
-    pendingEndAction = 4;
+    g_PlayState.pendingEndAction = 4;
     state = StateNextLocation;
 }
 
 void CGameController::StoreCurrentGameState(bool saveSecond) {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    if (!profile || !currentGameDesc)
+    if (!profile || !g_PlayState.currentGameDesc)
         return;
-    if (TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(currentPlayer); block && currentGame)
-        block->game_time = static_cast<int>(currentGame->GetRemainingTime());
-    if (currentGame)
-        currentGameDesc->game_time = currentGame->GetPlayTimeSeconds();
-    profile->StoreGameState(&currentLocation, currentSubLocation, currentGameDesc, saveSecond);
+    if (TPlayerBlockDesc* block = g_PlayState.currentLocation.FindPlayerBlock(g_PlayState.currentPlayer);
+        block && g_PlayState.currentGame)
+        block->game_time = static_cast<int>(g_PlayState.currentGame->GetRemainingTime());
+    if (g_PlayState.currentGame)
+        g_PlayState.currentGameDesc->game_time = g_PlayState.currentGame->GetPlayTimeSeconds();
+    profile->StoreGameState(&g_PlayState.currentLocation, g_PlayState.currentSubLocation,
+                            g_PlayState.currentGameDesc, saveSecond);
 }
 
 void CGameController::OnGameFinished() {
-    if (freeSearchMode) {
-        if (extraPlayMode == 3)
-            extraPlayMode = 5;
-        else if (extraPlayMode == 4)
-            extraPlayMode = 6;
+    if (g_PlayState.freeSearchMode) {
+        if (g_PlayState.extraPlayMode == 3)
+            g_PlayState.extraPlayMode = 5;
+        else if (g_PlayState.extraPlayMode == 4)
+            g_PlayState.extraPlayMode = 6;
         else {
             LeaveToMap();
             return;
         }
         // The replayed puzzle's window game goes with the game that opened it.
-        g_MiniGameWindows.DropLastWindowEntries(currentGameDesc);
+        g_MiniGameWindows.DropLastWindowEntries(g_PlayState.currentGameDesc);
         DropCurrentGame();
-        currentSubLocationN = currentGameN = -1;
+        g_PlayState.currentSubLocationN = g_PlayState.currentGameN = -1;
         state = StateStages;
-        pendingEndAction = 1;
+        g_PlayState.pendingEndAction = 1;
         StartBlackFade(0.0f);
         return;
     }
@@ -223,151 +213,120 @@ void CGameController::OnGameFinished() {
         StoreCurrentGameState(false);
         return;
     }
-    keepSubGameViews = false;
-    recordAchievements = true;
+    g_PlayState.keepSubGameViews = false;
+    g_PlayState.recordAchievements = true;
     g_worldObjectManager.DeleteObjectsWithoutHideMutex();
     ForgetInsideViewsOfFinishedSubGame();
 
-    if (currentGameDesc && currentGameDesc->return_to_game_n != -1) {
-        if (currentGameDesc->sub_game)
+    if (g_PlayState.currentGameDesc && g_PlayState.currentGameDesc->return_to_game_n != -1) {
+        if (g_PlayState.currentGameDesc->sub_game)
             skipReturnRecord = true;
         StoreCurrentGameState(false);
-        StartGame(currentSubLocationN, currentGameDesc->return_to_game_n, false, false, false, false);
-        recordAchievements = false;
-        keepSubGameViews = true;
+        StartGame(g_PlayState.currentSubLocationN, g_PlayState.currentGameDesc->return_to_game_n, false,
+                  false, false, false);
+        g_PlayState.recordAchievements = false;
+        g_PlayState.keepSubGameViews = true;
         return;
     }
-    if (currentGameDesc && currentGameDesc->next_game >= 1) {
+    if (g_PlayState.currentGameDesc && g_PlayState.currentGameDesc->next_game >= 1) {
         StoreCurrentGameState(false);
-        StartGame(currentSubLocationN, currentGameDesc->next_game, false, false, false, false);
-        recordAchievements = false;
-        keepSubGameViews = true;
+        StartGame(g_PlayState.currentSubLocationN, g_PlayState.currentGameDesc->next_game, false, false,
+                  false, false);
+        g_PlayState.recordAchievements = false;
+        g_PlayState.keepSubGameViews = true;
         return;
     }
-    if (currentGameN != -1) {
+    if (g_PlayState.currentGameN != -1) {
         // Looked up by number: a missing record is reported and the end goes on as for a plain game.
-        const TGame* record = FindGameInCurrentSubLocation(currentGameN);
+        const TGame* record = FindGameInCurrentSubLocation(g_PlayState.currentGameN);
         if (!record) {
-            ReportMissingGame(currentGameN);
+            ReportMissingGame(g_PlayState.currentGameN);
         } else if (record->sub_game) {
             SwitchToClickedGame();
             StoreCurrentGameState(false);
-            if (currentGame)
-                currentGame->RefreshWorldObjects();
-            recordAchievements = false;
-            keepSubGameViews = true;
+            if (g_PlayState.currentGame)
+                g_PlayState.currentGame->RefreshWorldObjects();
+            g_PlayState.recordAchievements = false;
+            g_PlayState.keepSubGameViews = true;
             return;
         }
     }
-    if (currentGame) {
+    if (g_PlayState.currentGame) {
         MergeFinishedGameCounters();
-        RecordFinishedGameNames(stageGameDesc);
+        RecordFinishedGameNames(g_PlayState.stageGameDesc);
     }
     // The finished game's state keeps its finds; its counts are emptied once stored, so a second end
     // of the same game merges nothing twice.
     StoreCurrentGameState(true);
-    if (currentGame)
-        if (std::map<std::string, int>* counters = currentGame->CounterMap())
+    if (g_PlayState.currentGame)
+        if (std::map<std::string, int>* counters = g_PlayState.currentGame->CounterMap())
             counters->clear();
     // The two players' games of their sub-location are played side by side, not one after the other: with
     // both won the sub-location is done, and the advance passes all of its games.
-    if (BothPlayersPlayHere() && currentSubLocation)
-        for (const TGame& game : currentSubLocation->Games)
+    if (BothPlayersPlayHere() && g_PlayState.currentSubLocation)
+        for (const TGame& game : g_PlayState.currentSubLocation->Games)
             if (!game.sub_game)
-                currentGameN = std::max(currentGameN, game.n);
-    const int previousN = currentGameN;
-    const int previousSub = currentSubLocationN;
+                g_PlayState.currentGameN = std::max(g_PlayState.currentGameN, game.n);
+    const int previousN = g_PlayState.currentGameN;
+    const int previousSub = g_PlayState.currentSubLocationN;
     AdvanceToNextGame();
-    if (currentSubLocationN == previousSub && currentGameN > previousN) {
-        keepSubGameViews = true;
+    if (g_PlayState.currentSubLocationN == previousSub && g_PlayState.currentGameN > previousN) {
+        g_PlayState.keepSubGameViews = true;
         if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
-            profile->progress.sub_location = currentSubLocationN;
-        StartGame(currentSubLocationN, currentGameN, true, false, false, false);
+            profile->progress.sub_location = g_PlayState.currentSubLocationN;
+        StartGame(g_PlayState.currentSubLocationN, g_PlayState.currentGameN, true, false, false, false);
         StoreCurrentGameState(true);
-        if (currentGame)
-            currentGame->RefreshWorldObjects();
-        recordAchievements = false;
+        if (g_PlayState.currentGame)
+            g_PlayState.currentGame->RefreshWorldObjects();
+        g_PlayState.recordAchievements = false;
         return;
     }
     stageQueue.clear();
     if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
         // The advance moved only the number on: the pointer still names the sub-location just finished.
-        if (currentSubLocation)
-            currentSubLocation->finished_flag_a = currentSubLocation->finished_flag_b = 1;
-        profile->progress.GetInventoryState(currentPlayer).return_sub_location = -1;
-        profile->StoreGameState(&currentLocation, currentSubLocation, stageGameDesc, true);
+        if (g_PlayState.currentSubLocation)
+            g_PlayState.currentSubLocation->finished_flag_a =
+                g_PlayState.currentSubLocation->finished_flag_b = 1;
+        profile->progress.GetInventoryState(g_PlayState.currentPlayer).return_sub_location = -1;
+        profile->StoreGameState(&g_PlayState.currentLocation, g_PlayState.currentSubLocation,
+                                g_PlayState.stageGameDesc, true);
     }
     // The advance ran past the location's last sub-location: no game is left to play here. The location
     // ends (saved, then the next location or the main menu) instead of reopening the map, whose spots would
     // only lead back into the finished rooms.
-    if (currentSubLocationN == -1 && previousSub != -1 && !currentLocation.Location.empty()) {
+    if (g_PlayState.currentSubLocationN == -1 && previousSub != -1 &&
+        !g_PlayState.currentLocation.Location.empty()) {
         DropCurrentGame();
-        currentGameN = -1;
+        g_PlayState.currentGameN = -1;
         RequestNextLocation();
-        recordAchievements = false;
-        keepSubGameViews = true;
+        g_PlayState.recordAchievements = false;
+        g_PlayState.keepSubGameViews = true;
         return;
     }
     LeaveToMap();
-    recordAchievements = false;
-    keepSubGameViews = true;
+    g_PlayState.recordAchievements = false;
+    g_PlayState.keepSubGameViews = true;
 }
 
 void CGameController::ForgetInsideViewsOfFinishedSubGame() {
     // A finished sub-game's inside views are not shown again: the inside-view texts of the sub-location's
     // saved state go, and those of the state kept under the number plus 10000.
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    const TSubLocation* sub = currentLocation.FindSubLocation(currentSubLocationN);
-    const TGame* record = sub ? sub->FindGame(currentGameN) : nullptr;
+    const TSubLocation* sub = g_PlayState.currentLocation.FindSubLocation(g_PlayState.currentSubLocationN);
+    const TGame* record = sub ? sub->FindGame(g_PlayState.currentGameN) : nullptr;
     if (!profile || !record || !record->sub_game)
         return;
-    if (!profile->progress.FindGameState(currentSubLocationN))
+    if (!profile->progress.FindGameState(g_PlayState.currentSubLocationN))
         return;
-    for (const int key : {currentSubLocationN, currentSubLocationN + 10000})
+    for (const int key : {g_PlayState.currentSubLocationN, g_PlayState.currentSubLocationN + 10000})
         if (TSavedGameState* saved = profile->progress.FindGameState(key)) {
             saved->state_text.clear();
             saved->resume_text.clear();
         }
 }
 
-void CGameController::LeaveToMap() {
-    DropCurrentGame();
-    currentSubLocationN = currentGameN = -1;
-    ShowPlayerButtons();
-    state = StateStages;
-    stageQueue.push_front(StageGame);
-    currentStage = StageGlobalMap;
-    RunStage();
-}
-
-void CGameController::ShowWhyLocked() {
-    // Reopened at once, the map would open inside its own close, in its fade's black event.
-    whyLockedPending = false;
-    if (CXDialog* map = Dialog("global_map_dialog"))
-        map->SetProperty("tell_why_locked", "1");
-    LeaveToMap();
-}
-
-void CGameController::OnGlobalMapButton() {
-    // Outside the map mode an unfinished room holds the map, which would only pass straight back into it:
-    // the button tells the player so and how to go elsewhere instead of leaving and coming back unseen.
-    const bool won = state == StateKeepPlaying || (state == StateWindowFinishing &&
-                                                   g_MiniGameWindows.stateAfterWindow == StateKeepPlaying);
-    if (!g_GameParams.global_map && !freeSearchMode) {
-        if (!won) {
-            ShowPlayerNotice("This place is not done yet: finish it first.\n"
-                             "To choose another place, leave it through Menu; Continue then shows the map.");
-            return;
-        }
-        // A won room leads on: the map waits for the place to play next, whatever other room is unfinished.
-        mapWaitsForChoice = true;
-    }
-    StoreCurrentGameState(false);
-    LeaveToMap();
-}
-
 void CGameController::OnSkipButton() {
-    if (g_GameParams.global_map || freeSearchMode || IsLastGameLocationDone())
+    if (g_GameParams.global_map || g_PlayState.freeSearchMode || IsLastGameLocationDone())
         OnGameFinished();
 }
 
@@ -376,7 +335,7 @@ void CGameController::ShowPlaceDoneNotice() {
 }
 
 void CGameController::ShowLevelEndSplash() {
-    if (g_GameParams.no_end_dialog || (currentGame && !currentGame->IsMatch3Game())) {
+    if (g_GameParams.no_end_dialog || (g_PlayState.currentGame && !g_PlayState.currentGame->IsMatch3Game())) {
         levelEndUntold = true;
         OnLevelEndSplashClosed(true);
         levelEndUntold = false;
@@ -385,10 +344,10 @@ void CGameController::ShowLevelEndSplash() {
     CXDialog* splash = Dialog("exit_splash");
     if (!splash)
         return;
-    if (currentGame) {
+    if (g_PlayState.currentGame) {
         // The whole seconds left of the time limit are the time bonus; a game over its limit earns none.
-        const float elapsed = currentGame->GetElapsedTime();
-        const int bonus = std::max(0, static_cast<int>(currentGame->GetTimeLimit() - elapsed));
+        const float elapsed = g_PlayState.currentGame->GetElapsedTime();
+        const int bonus = std::max(0, static_cast<int>(g_PlayState.currentGame->GetTimeLimit() - elapsed));
         g_ScoreCounter.total += bonus;
         SetLevelEndValues(splash, bonus, g_ScoreCounter.points, elapsed);
     } else if (wonLevel.set) {
@@ -405,7 +364,7 @@ void CGameController::OnLevelEndSplashClosed(bool ok) {
     if (exitSplashClosing)
         return;
     // The game that ends here, before the steps below move on to another one.
-    const bool endsInLaboratory = currentGameDesc && currentGameDesc->in_lab;
+    const bool endsInLaboratory = g_PlayState.currentGameDesc && g_PlayState.currentGameDesc->in_lab;
     PlaySound("end_level_dlg_activate");
     if (ok) {
         if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
@@ -417,9 +376,9 @@ void CGameController::OnLevelEndSplashClosed(bool ok) {
             OnGameFinished();
         } else {
             state = StateKeepPlaying;
-            recordAchievements = true;
+            g_PlayState.recordAchievements = true;
             StoreCurrentGameState(false);
-            recordAchievements = false;
+            g_PlayState.recordAchievements = false;
             // Without a level-end window the won place would look as it did before its win: the player
             // is told that it is done and how to go on.
             // A puzzle's finished picture is the last look at what the player made: the notice, which
@@ -427,7 +386,7 @@ void CGameController::OnLevelEndSplashClosed(bool ok) {
             if (levelEndUntold) {
                 if (otherPlayerLeft)
                     ShowPlayerNotice("This player's part is done. The other player's button leads on.");
-                else if (currentGame && !currentGame->IsHiddenObjectScene())
+                else if (g_PlayState.currentGame && !g_PlayState.currentGame->IsHiddenObjectScene())
                     doneNoticeIn = kFinishedPuzzleSeconds;
                 else
                     ShowPlaceDoneNotice();
@@ -435,14 +394,14 @@ void CGameController::OnLevelEndSplashClosed(bool ok) {
         }
     } else {
         cameFromMap = true;
-        const int target = currentGameDesc ? currentGameDesc->sub_game_translate : -1;
+        const int target = g_PlayState.currentGameDesc ? g_PlayState.currentGameDesc->sub_game_translate : -1;
         if (!FindGameInCurrentSubLocation(target))
             return;
         StoreCurrentGameState(false);
-        switchingGames = true;
+        g_PlayState.switchingGames = true;
         g_worldObjectManager.DeleteAllObjects();
-        StartGame(currentSubLocationN, target, true, false, false, false);
-        switchingGames = false;
+        StartGame(g_PlayState.currentSubLocationN, target, true, false, false, false);
+        g_PlayState.switchingGames = false;
         state = StatePlaying;
     }
     g_MiniGameLevelList.ResetBonus();
@@ -451,11 +410,12 @@ void CGameController::OnLevelEndSplashClosed(bool ok) {
 
 void CGameController::OpenLaboratoryAfterGame(bool gameInLaboratory) {
     // Once in a location: the first game marked for it opens the laboratory at its end, later ones do not.
-    if (!gameInLaboratory || currentLocation.laboratory_opened || !g_ProfileManager.GetCurrentProfile())
+    if (!gameInLaboratory || g_PlayState.currentLocation.laboratory_opened ||
+        !g_ProfileManager.GetCurrentProfile())
         return;
     if (CXDialog* laboratory = Dialog("laboratory_dialog"))
         laboratory->Open();
-    currentLocation.laboratory_opened = true;
+    g_PlayState.currentLocation.laboratory_opened = true;
 }
 
 void CGameController::ReplayGame() {
@@ -464,5 +424,35 @@ void CGameController::ReplayGame() {
     if (CXDialog* splash = Dialog("exit_splash"))
         RemoveOpenDialog(splash);
     exitSplashClosing = false;
-    StartGame(currentSubLocationN, currentGameN, false, true, false, false);
+    StartGame(g_PlayState.currentSubLocationN, g_PlayState.currentGameN, false, true, false, false);
+}
+
+void CGameController::ReportMissingGame(int gameN) {
+    char text[64];
+    std::snprintf(text, sizeof text, "Can't find game with n=%d", gameN);
+    ControllerLog("%s", text);
+    if (IControllerHost* host = GetControllerHost())
+        host->ShowError(text, "Error");
+}
+
+void CGameController::RunPendingEndAction() {
+    switch (g_PlayState.pendingEndAction) {
+    case 1:
+        if (IControllerHost* host = GetControllerHost())
+            host->ChangeScene(kSceneMainMenu, false);
+        break;
+    case 2:
+        LeaveToMap();
+        g_PlayState.pendingEndAction = 0;
+        break;
+    case 5:
+        SwitchToClickedGame();
+        break;
+    case 6:
+        ShowLevelEndSplash();
+        afterDialogStarted = false;
+        break;
+    default:
+        break;
+    }
 }

@@ -89,14 +89,14 @@ void RenderDockOnTop(CBaseGui* menu) {
 
 // Runs fn for every live window game of the current game, with the scene offset at (0, 0).
 template <class Fn> void ForEachWindowGame(Fn fn) {
-    if (!currentGameDesc)
+    if (!g_PlayState.currentGameDesc)
         return;
-    const qelVector saved = drawOffset;
-    drawOffset = qelVector();
-    for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(currentGameDesc))
+    const qelVector saved = g_PlayState.drawOffset;
+    g_PlayState.drawOffset = qelVector();
+    for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(g_PlayState.currentGameDesc))
         if (IAdventureGame* game = g_MiniGameWindows.LiveGame(n))
             fn(n, *record, *game);
-    drawOffset = saved;
+    g_PlayState.drawOffset = saved;
 }
 
 void DrawNarrowed(qelSprite* sprite, float x, float y, float fraction) {
@@ -113,43 +113,43 @@ void CGameController::RenderFade() {
 }
 
 void CGameController::RenderCurrentGameAfter() {
-    if (currentGame)
-        currentGame->RenderAfter();
+    if (g_PlayState.currentGame)
+        g_PlayState.currentGame->RenderAfter();
 }
 
 void CGameController::RenderGames() {
-    const int a = static_cast<int>(gameFadeAlpha);
+    const int a = static_cast<int>(g_PlayState.gameFadeAlpha);
     const int b = 255 - a;
-    if (otherPlayerGame) {
-        otherPlayerGame->Render();
-        const qelVector saved = drawOffset;
-        drawOffset = otherPlayerDrawOffset;
-        g_worldObjectManager.RenderObjects(otherPlayerGame->WorldKey(), &b);
-        drawOffset = saved;
+    if (g_PlayState.otherPlayerGame) {
+        g_PlayState.otherPlayerGame->Render();
+        const qelVector saved = g_PlayState.drawOffset;
+        g_PlayState.drawOffset = g_PlayState.otherPlayerDrawOffset;
+        g_worldObjectManager.RenderObjects(g_PlayState.otherPlayerGame->WorldKey(), &b);
+        g_PlayState.drawOffset = saved;
     }
-    if (currentGame) {
-        const bool match3 = currentGame->IsMatch3Game();
+    if (g_PlayState.currentGame) {
+        const bool match3 = g_PlayState.currentGame->IsMatch3Game();
         if (!match3)
-            currentGame->Render();
-        g_worldObjectManager.RenderObjects(currentGame->WorldKey(), &a);
+            g_PlayState.currentGame->Render();
+        g_worldObjectManager.RenderObjects(g_PlayState.currentGame->WorldKey(), &a);
         if (match3)
-            currentGame->Render();
+            g_PlayState.currentGame->Render();
     }
 }
 
 void CGameController::RenderGamePass() {
     // The scene behind an open window is dimmed with the frame's black overlay at half the window alpha.
-    if (windowAlpha <= 0.0f || !g_blackScreenSprite)
+    if (g_PlayState.windowAlpha <= 0.0f || !g_blackScreenSprite)
         return;
-    const int a = static_cast<int>(windowAlpha) / 2;
+    const int a = static_cast<int>(g_PlayState.windowAlpha) / 2;
     g_blackScreenSprite->SetColor((static_cast<uint32_t>(a) << 24) | 0x00ffffffu);
     g_blackScreenSprite->Render(0.0f, 0.0f);
     g_blackScreenSprite->SetColor(0xffffffffu);
 }
 
 void CGameController::RenderOverScene() {
-    if (currentGame)
-        currentGame->RenderOverScene();
+    if (g_PlayState.currentGame)
+        g_PlayState.currentGame->RenderOverScene();
 }
 
 void CGameController::RenderMiniGameWindows() {
@@ -165,7 +165,7 @@ void CGameController::RenderMiniGameWindows() {
             drew = false;
         const int s = GetGameStateInProfile(n);
         game.Render();
-        renderingInWindow = true;
+        g_PlayState.renderingInWindow = true;
         game.RenderAfter();
         const bool objects = (s == 0 && !record.path_top.empty()) ||
                              (s == 2 && !record.path_inside.empty()) ||
@@ -174,20 +174,21 @@ void CGameController::RenderMiniGameWindows() {
             g_worldObjectManager.RenderObjects(game.WorldKey(), nullptr);
         if (game.RendersWorldObjectsAfter())
             g_worldObjectManager.RenderObjects(game.WorldKey(), nullptr);
-        renderingInWindow = false;
+        g_PlayState.renderingInWindow = false;
     });
-    if (currentGameDesc) {
-        const int alpha =
-            currentGameDesc->game_type == game_type::kMatch3 ? 255 - static_cast<int>(windowAlpha) : 0;
+    if (g_PlayState.currentGameDesc) {
+        const int alpha = g_PlayState.currentGameDesc->game_type == game_type::kMatch3
+                              ? 255 - static_cast<int>(g_PlayState.windowAlpha)
+                              : 0;
         for (const char* name : {"classic_btn", "group_btn", "gun_btn", "spend_btn", "stretch_btn"})
             if (CBaseGui* button = FindPlayWidget(name))
                 button->SetAlpha(alpha);
     }
-    const qelVector saved = drawOffset;
-    drawOffset = qelVector();
+    const qelVector saved = g_PlayState.drawOffset;
+    g_PlayState.drawOffset = qelVector();
     g_MiniGameWindows.UpdateButtonFade(drew);
     windowGame = g_MiniGameWindows.windowGame;
-    drawOffset = saved;
+    g_PlayState.drawOffset = saved;
 }
 
 void CGameController::RenderGlobalObjectCounters() {
@@ -203,8 +204,8 @@ void CGameController::RenderGlobalObjectCounters() {
 void CGameController::Render() {
     RenderGameEffects();
     RenderNotepadAnimation();
-    if (currentGame)
-        currentGame->RenderWindowOverlay();
+    if (g_PlayState.currentGame)
+        g_PlayState.currentGame->RenderWindowOverlay();
     ForEachWindowGame([](int, TGame&, IAdventureGame& game) { game.RenderWindowOverlay(); });
 
     // The toolbar panel is drawn here when the layout leaves its drawing to the play screen.
@@ -217,7 +218,7 @@ void CGameController::Render() {
     RenderHintCharge();
     RenderWindowButtons();
 
-    if (zoomDelay <= 0.0f && !otherPlayerGame && g_particleManager.IsEmitterActive(scaleParticle))
+    if (zoomDelay <= 0.0f && !g_PlayState.otherPlayerGame && g_particleManager.IsEmitterActive(scaleParticle))
         g_particleManager.StopEmitter(scaleParticle, false);
     g_particleManager.SetEmitterPosition(scaleParticle, qelVector(), true);
     g_particleManager.RenderEmitter(scaleParticle, nullptr, false);
@@ -229,44 +230,45 @@ void CGameController::Render() {
         cursorTrail->Render();
     RenderGlobalObjectCounters();
 
-    if (currentGame && !GetTopDialog() && !toolbarLocked &&
-        (g_GameParams.trans_area_ignore_inventory == 0 || !(currentGameDesc && currentGameDesc->sub_game)))
-        currentGame->RenderArrow();
-    if (!toolbarLocked)
+    if (g_PlayState.currentGame && !GetTopDialog() && !g_PlayState.toolbarLocked &&
+        (g_GameParams.trans_area_ignore_inventory == 0 ||
+         !(g_PlayState.currentGameDesc && g_PlayState.currentGameDesc->sub_game)))
+        g_PlayState.currentGame->RenderArrow();
+    if (!g_PlayState.toolbarLocked)
         ForEachWindowGame([](int, TGame&, IAdventureGame& game) { game.RenderArrow(); });
-    if (currentGame)
-        currentGame->RenderNextLocationText();
+    if (g_PlayState.currentGame)
+        g_PlayState.currentGame->RenderNextLocationText();
 }
 
 // The items flying into the inventory and the palette go over the toolbar panel, the play screen's buttons
 // and the palette they were drawn under before, so an item is seen all the way onto its slot.
 void CGameController::RenderFlights() {
-    if (currentGame)
-        currentGame->RenderFlights();
-    if (otherPlayerGame) {
-        const qelVector saved = drawOffset;
-        drawOffset = otherPlayerDrawOffset;
-        otherPlayerGame->RenderFlights();
-        drawOffset = saved;
+    if (g_PlayState.currentGame)
+        g_PlayState.currentGame->RenderFlights();
+    if (g_PlayState.otherPlayerGame) {
+        const qelVector saved = g_PlayState.drawOffset;
+        g_PlayState.drawOffset = g_PlayState.otherPlayerDrawOffset;
+        g_PlayState.otherPlayerGame->RenderFlights();
+        g_PlayState.drawOffset = saved;
     }
 }
 
 void CGameController::RenderGameEffects() {
-    if (currentGame)
-        currentGame->RenderEffects();
-    if (otherPlayerGame) {
-        const qelVector saved = drawOffset;
-        drawOffset = otherPlayerDrawOffset;
-        otherPlayerGame->RenderEffects();
-        otherPlayerGame->RenderArrow();
-        drawOffset = saved;
+    if (g_PlayState.currentGame)
+        g_PlayState.currentGame->RenderEffects();
+    if (g_PlayState.otherPlayerGame) {
+        const qelVector saved = g_PlayState.drawOffset;
+        g_PlayState.drawOffset = g_PlayState.otherPlayerDrawOffset;
+        g_PlayState.otherPlayerGame->RenderEffects();
+        g_PlayState.otherPlayerGame->RenderArrow();
+        g_PlayState.drawOffset = saved;
     }
     RenderMiniGameWindows();
     ForEachWindowGame([](int, TGame&, IAdventureGame& game) { game.RenderEffects(); });
 }
 
 void CGameController::RenderNotepadAnimation() {
-    if (!notepad.flashing || toolbarLocked)
+    if (!notepad.flashing || g_PlayState.toolbarLocked)
         return;
     const int kind = notepad.animKind;
     const int id = kind == 1   ? notepad.animAdd
@@ -296,7 +298,8 @@ void CGameController::RenderRightMenu() {
             amount->SetText(L"");
         }
     }
-    if (amount && !(currentGameDesc && currentGameDesc->game_type == game_type::kFindDistinction))
+    if (amount && !(g_PlayState.currentGameDesc &&
+                    g_PlayState.currentGameDesc->game_type == game_type::kFindDistinction))
         amount->SetText(L"");
     if (amount && !amount->text.empty())
         RenderMenuChildOnTop(menu, "amount_obj");
@@ -304,8 +307,10 @@ void CGameController::RenderRightMenu() {
     RenderDockOnTop(menu);
     if (!menu)
         return;
-    if (currentGameDesc && !currentGameDesc->helper_game_number.empty() && currentGame &&
-        (currentGame->IsHiddenObjectScene() || currentGameDesc->game_type == game_type::kRevertXO))
+    if (g_PlayState.currentGameDesc && !g_PlayState.currentGameDesc->helper_game_number.empty() &&
+        g_PlayState.currentGame &&
+        (g_PlayState.currentGame->IsHiddenObjectScene() ||
+         g_PlayState.currentGameDesc->game_type == game_type::kRevertXO))
         for (const char* name :
              {"ButtonSwitchToHelperGame", "ButtonSwitchToHelperMatch3", "ButtonSwitchToHiddenGame"})
             RenderMenuChildOnTop(menu, name);
@@ -318,18 +323,19 @@ void CGameController::RenderRightMenu() {
 }
 
 void CGameController::RenderHintCharge() {
-    const bool hintBarShown = currentGame && !currentGame->ForcesMiniWindowBackground();
+    const bool hintBarShown =
+        g_PlayState.currentGame && !g_PlayState.currentGame->ForcesMiniWindowBackground();
     if (hintBarShown) {
         TProfile* profile = g_ProfileManager.GetCurrentProfile();
         const float first = g_GameParams.first_hint_charge_time;
         const float total =
             (profile ? profile->settings.hint_recharge : g_GameParams.hint_charge_time) + first;
-        const float charge = hintChargeTimer;
+        const float charge = g_PlayState.hintChargeTimer;
         CButton* button = GetHintButton();
-        const bool animation = hintAnimation != -1;
+        const bool animation = g_PlayState.hintAnimation != -1;
         const bool draw =
             (charge < total || (animation && !hintAnimFinished)) && currentStage != StageGlobalMap;
-        if (!toolbarLocked && button && spriteHintGray && spriteHintGreen && draw) {
+        if (!g_PlayState.toolbarLocked && button && spriteHintGray && spriteHintGreen && draw) {
             // Where the toolbar draws the button: the charge bar lies over it.
             qelVector p = GetHintButtonScreenPos();
             if (!animation)
@@ -341,9 +347,9 @@ void CGameController::RenderHintCharge() {
             if (!animation && spriteHintText)
                 spriteHintText->Render(p.x, p.y);
             if (!hintAnimFinished && GetHintButtonMode() != HINT_BUTTON_HIDDEN_DISABLED && animation)
-                g_AnimationManager.RenderAnimation(hintAnimation, p.x, p.y, 0.0f);
+                g_AnimationManager.RenderAnimation(g_PlayState.hintAnimation, p.x, p.y, 0.0f);
         }
-        if (!toolbarLocked) {
+        if (!g_PlayState.toolbarLocked) {
             g_particleManager.SetEmitterPosition(notepadParticle, g_GameParams.notebook_particle_pos, true);
             g_particleManager.RenderEmitter(notepadParticle, nullptr, false);
             g_particleManager.SetEmitterPosition(menuParticle, g_GameParams.particle_menu_pos, true);
@@ -380,27 +386,28 @@ void CGameController::RenderSkipCharge(CBaseGui& skip) {
     const int difficulty = profile ? profile->settings.difficulty : 0;
     CBaseGui* notepadDialog = FindPlayWidget("notepad_dialog");
     const bool counting = !IsMenuDialogOpen() && difficulty != 2 &&
-                          !(notepadDialog && notepadDialog->visible) && !freeSearchMode;
+                          !(notepadDialog && notepadDialog->visible) && !g_PlayState.freeSearchMode;
     EngineRef qel;
     const float frame = qel ? qel->Timer_GetDelta(0) : 0.0f;
     if (counting)
-        skipWaitTimer -= frame;
-    if (!(skipChargePercent < 100.0f || g_GameParams.inventory_type != 0) || !profile ||
+        g_PlayState.skipWaitTimer -= frame;
+    if (!(g_PlayState.skipChargePercent < 100.0f || g_GameParams.inventory_type != 0) || !profile ||
         !profile->settings.skip_puzzle_button)
         return;
-    const uint32_t colour = (static_cast<uint32_t>(windowAlpha) << 24) | 0x00ffffffu;
+    const uint32_t colour = (static_cast<uint32_t>(g_PlayState.windowAlpha) << 24) | 0x00ffffffu;
     spriteSkipBack->SetColor(colour);
     spriteSkipBack->Render(skip.position.x, skip.position.y);
-    if (skipWaitTimer <= 0.0f && counting) {
+    if (g_PlayState.skipWaitTimer <= 0.0f && counting) {
         if (difficulty == 3 && profile->settings.skip_recharge > 0.0f)
-            skipChargePercent += frame * 100.0f / profile->settings.skip_recharge;
+            g_PlayState.skipChargePercent += frame * 100.0f / profile->settings.skip_recharge;
         else if (difficulty != 3)
-            MoveFloatTowards(&skipChargePercent, 100.0f,
+            MoveFloatTowards(&g_PlayState.skipChargePercent, 100.0f,
                              g_GameParams.procent_line_int *
                                  (difficulty == 1 ? g_GameParams.norm_level_skip_coeff : 1.0f));
     }
-    if (skipChargePercent < 100.0f) {
+    if (g_PlayState.skipChargePercent < 100.0f) {
         spriteSkipLine->SetColor(colour);
-        DrawNarrowed(spriteSkipLine, skip.position.x, skip.position.y, skipChargePercent / 100.0f);
+        DrawNarrowed(spriteSkipLine, skip.position.x, skip.position.y,
+                     g_PlayState.skipChargePercent / 100.0f);
     }
 }

@@ -62,10 +62,11 @@ void CGameController::ReleaseServices() {
 // ---- progress values ----
 
 int CGameController::GetGameStateInProfile(int gameN) const {
-    if (freeSearchMode)
+    if (g_PlayState.freeSearchMode)
         return 1;
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    const TSavedGameState* saved = profile ? profile->progress.FindGameState(currentSubLocationN) : nullptr;
+    const TSavedGameState* saved =
+        profile ? profile->progress.FindGameState(g_PlayState.currentSubLocationN) : nullptr;
     if (!saved)
         return -1;
     auto it = saved->counters_a.find(gameN);
@@ -74,7 +75,8 @@ int CGameController::GetGameStateInProfile(int gameN) const {
 
 void CGameController::IncrementGameCounterInProfile(int gameN) {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    TSavedGameState* saved = profile ? profile->progress.FindGameState(currentSubLocationN) : nullptr;
+    TSavedGameState* saved =
+        profile ? profile->progress.FindGameState(g_PlayState.currentSubLocationN) : nullptr;
     if (!saved)
         return;
     auto it = saved->counters_a.find(gameN);

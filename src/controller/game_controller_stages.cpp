@@ -1,9 +1,12 @@
 // A started game's stages: the list built from its record (the conversation, the title card, the help, the
-// hints' tutorial), run one after the other, each dialog stage waiting for its window to close.
+// hints' tutorial), run one after the other, each dialog stage waiting for its window to close (the comics'
+// close also ends the location's closing comics), and the key under which the profile notes that a game's
+// help was shown.
 #include "controller/adventure_game.h"
 #include "controller/circles.h"
 #include "controller/controller_adapters.h"
 #include "controller/controller_callbacks.h"
+#include "controller/controller_host.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
 #include "controller/game_lookup.h"
@@ -32,7 +35,7 @@ CXDialog* Dialog(const char* name) {
 
 void CGameController::BuildStageList(const TGame* record) {
     stageQueue.clear();
-    if (freeSearchMode) {
+    if (g_PlayState.freeSearchMode) {
         stageQueue.push_back(StageGame);
         return;
     }
@@ -97,11 +100,11 @@ void CGameController::RunStage() {
             return;
         }
         CXDialog* dialog = Dialog("dialog_dialogs");
-        const std::string& file = stageGameDesc
-                                      ? (currentStage == StageDialogBefore ? stageGameDesc->dialog_before
-                                                                           : stageGameDesc->dialog_after)
-                                            .str()
-                                      : std::string();
+        const std::string& file = g_PlayState.stageGameDesc ? (currentStage == StageDialogBefore
+                                                                   ? g_PlayState.stageGameDesc->dialog_before
+                                                                   : g_PlayState.stageGameDesc->dialog_after)
+                                                                  .str()
+                                                            : std::string();
         if (!dialog || file.empty()) {
             RunNextStage();
             return;
@@ -113,23 +116,25 @@ void CGameController::RunStage() {
     case StageComics:
     case StageComicsGlobal: {
         CXDialog* dialog = Dialog("comics_dialog");
-        if (!dialog || !stageGameDesc) {
+        if (!dialog || !g_PlayState.stageGameDesc) {
             RunNextStage();
             return;
         }
-        const TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(currentPlayer);
+        const TPlayerBlockDesc* block =
+            g_PlayState.currentLocation.FindPlayerBlock(g_PlayState.currentPlayer);
         static const std::vector<std::string> kNoPages;
-        const std::vector<std::string>& pages = currentStage == StageComics ? stageGameDesc->comics.vec()
-                                                : block                     ? block->comics
-                                                                            : kNoPages;
-        ControllerUi().SetComicsPages(pages, locationResources.get());
+        const std::vector<std::string>& pages = currentStage == StageComics
+                                                    ? g_PlayState.stageGameDesc->comics.vec()
+                                                : block ? block->comics
+                                                        : kNoPages;
+        ControllerUi().SetComicsPages(pages, g_PlayState.locationResources.get());
         dialog->Open();
         return;
     }
     case StageGlobalMap: {
         // Free play, and a replay chosen in the extras, go through the map of the locations, which hands the
         // choice on.
-        CXDialog* dialog = freeSearchMode ? Dialog("global_map_dialog_locations") : nullptr;
+        CXDialog* dialog = g_PlayState.freeSearchMode ? Dialog("global_map_dialog_locations") : nullptr;
         if (!dialog)
             dialog = Dialog("global_map_dialog");
         if (!dialog) {
@@ -137,7 +142,7 @@ void CGameController::RunStage() {
             return;
         }
         if (mapRequested)
-            mapSplashRunning = true;
+            g_PlayState.mapSplashRunning = true;
         mapRequested = false;
         dialog->Open();
         return;
@@ -147,16 +152,17 @@ void CGameController::RunStage() {
             CBlackBlender::Start(true, true, false, nullptr);
         TProfile* profile = g_ProfileManager.GetCurrentProfile();
         CXDialog* help = Dialog("help_dialog");
-        if (profile && currentGame && stageGameDesc) {
+        if (profile && g_PlayState.currentGame && g_PlayState.stageGameDesc) {
             const std::string key = MakeGameKey();
             const bool shown = !profile->progress.shown_dialogs.insert(key).second;
             if (!shown && help &&
-                (!stageGameDesc->game_capiton.empty() || !stageGameDesc->game_desc.empty())) {
+                (!g_PlayState.stageGameDesc->game_capiton.empty() ||
+                 !g_PlayState.stageGameDesc->game_desc.empty())) {
                 help->Open();
                 return;
             }
         }
-        gamePaused = false;
+        g_PlayState.gamePaused = false;
         if (state != StateKeepPlaying)
             state = StatePlaying;
         RunNextStage();
@@ -183,7 +189,31 @@ void CGameController::OnHelpClosed() {
         RunNextStage();
         return;
     }
-    gamePaused = false;
+    g_PlayState.gamePaused = false;
     if (state != StateKeepPlaying)
         state = StatePlaying;
+}
+
+void CGameController::OnComicsClosed() {
+    // The location's closing comics end the adventure: it is saved as completed and the main menu comes.
+    if (state == StateEndComics) {
+        if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
+            profile->progress.adventure_completed = true;
+            profile->SaveOrLoadGame(false);
+        }
+        g_PlayState.pendingEndAction = 3;
+        if (IControllerHost* host = GetControllerHost())
+            host->ChangeScene(kSceneMainMenu, false);
+        SaveGlobalObjectCounters();
+        return;
+    }
+    OnStageDialogClosed();
+}
+
+std::string CGameController::MakeGameKey() const {
+    if (g_PlayState.currentLocation.Players_Desc_Blocks.empty())
+        return {};
+    const TPlayerBlockDesc* block = g_PlayState.currentLocation.FindPlayerBlock(g_PlayState.currentPlayer);
+    const std::string name = block ? block->Name : std::string();
+    return name + std::to_string(g_PlayState.currentSubLocationN) + std::to_string(g_PlayState.currentGameN);
 }

@@ -16,7 +16,6 @@
 #include "controller/mini_game_windows.h"
 #include "controller/play_bookkeeping.h"
 #include "gui/base_gui.h"
-#include "gui/check_box.h"
 #include "gui/game_screen.h"
 #include "gui/gui_manager.h"
 #include "gui/hint_button.h"
@@ -71,18 +70,19 @@ void DetachToolbarFrom(IAdventureGame* game) {
 
 void CGameController::SetCurrentGame(std::unique_ptr<IAdventureGame> game) {
     ownedCurrentGame = std::move(game);
-    currentGame = ownedCurrentGame.get();
+    g_PlayState.currentGame = ownedCurrentGame.get();
 }
 
 void CGameController::DropCurrentGame() {
     DetachToolbarFrom(ownedCurrentGame.get());
     if (ownedCurrentGame) {
         g_worldObjectManager.DestroyGameFields(ownedCurrentGame->WorldKey());
-        if (currentGameDesc && currentGameDesc->running_game == ownedCurrentGame->WorldKey())
-            currentGameDesc->running_game = nullptr;
+        if (g_PlayState.currentGameDesc &&
+            g_PlayState.currentGameDesc->running_game == ownedCurrentGame->WorldKey())
+            g_PlayState.currentGameDesc->running_game = nullptr;
     }
     ownedCurrentGame.reset();
-    currentGame = nullptr;
+    g_PlayState.currentGame = nullptr;
 }
 
 void CGameController::DropOtherGame() {
@@ -90,13 +90,13 @@ void CGameController::DropOtherGame() {
     if (ownedOtherGame)
         g_worldObjectManager.DestroyGameFields(ownedOtherGame->WorldKey());
     ownedOtherGame.reset();
-    otherPlayerGame = nullptr;
+    g_PlayState.otherPlayerGame = nullptr;
 }
 
 int CGameController::ResolveGameFromProgress(int subLocationN) {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    const TPlayerBlockDesc* block0 = currentLocation.FindPlayerBlock(0);
-    const TPlayerBlockDesc* block1 = currentLocation.FindPlayerBlock(1);
+    const TPlayerBlockDesc* block0 = g_PlayState.currentLocation.FindPlayerBlock(0);
+    const TPlayerBlockDesc* block1 = g_PlayState.currentLocation.FindPlayerBlock(1);
     const int start0 = block0 ? block0->start_game : 0;
     const int start1 = block1 ? block1->start_game : -1;
     if (!profile)
@@ -131,13 +131,13 @@ bool CGameController::IsStoredAsWon(int subLocationN, int gameN) const {
     const TSavedGameState* saved = profile ? profile->progress.FindGameState(subLocationN) : nullptr;
     if (!saved || !saved->completed)
         return false;
-    const auto stored = saved->game_by_player.find(currentPlayer);
+    const auto stored = saved->game_by_player.find(g_PlayState.currentPlayer);
     return stored != saved->game_by_player.end() && stored->second == gameN;
 }
 
 int CGameController::StartGame(int subLocationN, int gameN, bool resumeTime, bool restart, bool keepOtherGame,
                                bool checkFirstVisit) {
-    if (!adventureReady)
+    if (!g_PlayState.adventureReady)
         return 0;
     ClearScreenForStart();
     // A completion the last game's level end left pending belongs to that game.
@@ -148,17 +148,17 @@ int CGameController::StartGame(int subLocationN, int gameN, bool resumeTime, boo
     // its completion must not end the level, nor pay or score for it, a second time.
     const bool wonBefore = gameN != -1 && !restart && IsStoredAsWon(subLocationN, gameN);
     if (gameN == -1) {
-        currentGameN = ResolveGameFromProgress(subLocationN);
-        if (currentGameN == -1)
+        g_PlayState.currentGameN = ResolveGameFromProgress(subLocationN);
+        if (g_PlayState.currentGameN == -1)
             return 0;
     }
-    TSubLocation* sub = currentLocation.FindSubLocation(subLocationN);
+    TSubLocation* sub = g_PlayState.currentLocation.FindSubLocation(subLocationN);
     if (!sub)
         return 0;
     // The running points belong to the game that starts: a game won on its points must not count what the
     // games before it scored, nor its results show them. A restored game takes its saved points back below.
     g_ScoreCounter.Reset();
-    TGame* record = sub->FindGame(currentGameN);
+    TGame* record = sub->FindGame(g_PlayState.currentGameN);
     if (!record)
         return 0;
     // The game deals from a sequence of its own: what the games before it drew changes nothing of it.
@@ -171,7 +171,8 @@ int CGameController::StartGame(int subLocationN, int gameN, bool resumeTime, boo
     // The text this game left in the progress: under the game it returns to, else under its own number.
     std::string savedText;
     ControllerUi().GetLocationText(
-        subLocationN, record->return_to_game_n != -1 ? record->return_to_game_n : currentGameN, savedText);
+        subLocationN, record->return_to_game_n != -1 ? record->return_to_game_n : g_PlayState.currentGameN,
+        savedText);
     if (!CreateStartedGame(*record, subLocationN, handOver))
         return 0;
     SetUpPlayButtons(*record);
@@ -196,7 +197,7 @@ int CGameController::StartGame(int subLocationN, int gameN, bool resumeTime, boo
     ShowLevelCaption();
     // The toolbar panel sets its views up for the started game.
     if (CToolbarPanel* toolbar = GetToolbarPanel())
-        toolbar->AttachGame(dynamic_cast<IToolbarGame*>(currentGame));
+        toolbar->AttachGame(dynamic_cast<IToolbarGame*>(g_PlayState.currentGame));
     StartDefaultGame(*record, subLocationN, ownEntry, resumeTime, restart, checkFirstVisit);
     FinishStart(*record);
     return 1;
@@ -206,9 +207,9 @@ void CGameController::ClearScreenForStart() {
     // The place descriptions of the last game go; the bonus tools, click counters and template button hide.
     ClearText(Child(GetToolbarDescPanel(), "place_desc"));
     ClearText(Child(rightMenu, "place_desc"));
-    windowCloseDelay = 0.0f;
-    windowAlpha = 0.0f;
-    pendingEndAction = 0;
+    g_PlayState.windowCloseDelay = 0.0f;
+    g_PlayState.windowAlpha = 0.0f;
+    g_PlayState.pendingEndAction = 0;
     SetBonusToolButtonsState(false);
     for (const char* name : {"clicks_text", "clicks_text2", "template_btn"})
         ShowWidget(FindPlayOrMenuWidget(name), false);
@@ -219,41 +220,12 @@ void CGameController::SetBonusToolButtonsState(bool on) {
         ShowWidget(FindPlayOrMenuWidget(name), on);
 }
 
-void CGameController::SelectPlayerButton(bool second) {
-    auto* first = dynamic_cast<CCheckBox*>(Child(rightMenu, "ButtonPlayer1"));
-    auto* other = dynamic_cast<CCheckBox*>(Child(rightMenu, "ButtonPlayer2"));
-    if (first && other)
-        (second ? other : first)->SetChecked(true);
-}
-
-bool CGameController::BothPlayersPlayHere() const {
-    if (!currentGame || !currentLocation.FindPlayerBlock(0) || !currentLocation.FindPlayerBlock(1))
-        return false;
-    const TSubLocation* sub = currentLocation.FindSubLocation(currentSubLocationN);
-    return sub && sub->player_index == 1;
-}
-
-void CGameController::ShowPlayerButtons() {
-    const bool shown = !toolbarLocked && BothPlayersPlayHere();
-    for (const char* name : {"ButtonPlayer1", "ButtonPlayer2"})
-        ShowWidget(Child(rightMenu, name), shown);
-}
-
-void CGameController::ApplyPlayerLook() {
-    // The right menu, the inventory and the toolbar's list and description panels show the current
-    // player's state.
-    for (CBaseGui* widget : {rightMenu, GetInventoryWidget(), GetToolbarObjectList(),
-                             GetObjectListBackground(), GetToolbarDescPanel(), GetDescPanelBackground()})
-        if (widget)
-            widget->SetChildState(currentPlayer);
-}
-
 void CGameController::SetUpPlayButtons(const TGame& record) {
     // The helper-game switch shows when the scene has a helper game of a switchable type.
     ShowMenuChild("ButtonSwitchToHelperGame", false);
     ShowMenuChild("ButtonSwitchToHelperMatch3", false);
-    if (!freeSearchMode && !record.helper_game_number.empty() &&
-        (currentGame->IsHiddenObjectScene() || record.game_type == game_type::kRevertXO)) {
+    if (!g_PlayState.freeSearchMode && !record.helper_game_number.empty() &&
+        (g_PlayState.currentGame->IsHiddenObjectScene() || record.game_type == game_type::kRevertXO)) {
         if (const TGame* helper =
                 FindGameInCurrentSubLocation(std::atoi(record.helper_game_number.c_str()))) {
             if (helper->game_type == game_type::kHelperPuzzle)
@@ -262,20 +234,20 @@ void CGameController::SetUpPlayButtons(const TGame& record) {
                 ShowMenuChild("ButtonSwitchToHelperMatch3", true);
         }
     }
-    if (freeSearchMode)
+    if (g_PlayState.freeSearchMode)
         if (CBaseGui* levels = Child(rightMenu, "MapLevelsBtn"))
             levels->SetEnabled(false);
     // The skip button follows the game's skip query; the hint waits for a running hint animation.
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    const bool skips = currentGame->ForcesMiniWindowBackground();
+    const bool skips = g_PlayState.currentGame->ForcesMiniWindowBackground();
     if (CBaseGui* skip = Child(rightMenu, "ButtonSkip")) {
         skip->SetVisible(skips);
-        skip->SetEnabled(!freeSearchMode && profile && profile->settings.hint_button);
+        skip->SetEnabled(!g_PlayState.freeSearchMode && profile && profile->settings.hint_button);
     }
-    SetHintButtonEnabled(!skips && !(hintAnimation != -1 && !hintAnimFinished));
+    SetHintButtonEnabled(!skips && !(g_PlayState.hintAnimation != -1 && !hintAnimFinished));
     if (CBaseGui* notepadButton = Child(rightMenu, "NotepadBtn")) {
         notepadButton->SetVisible(true);
-        notepadButton->SetEnabled(!freeSearchMode);
+        notepadButton->SetEnabled(!g_PlayState.freeSearchMode);
     }
 }
 
@@ -295,14 +267,15 @@ void CGameController::TakeOverProgressLists(const TGame& record, int subLocation
             auto charge = saved->counters_c.find(n);
             windowSkipValues[n] = {wait, charge != saved->counters_c.end() ? charge->second : 0};
         }
-        currentGame->SetWindowSkipTables(saved->counters_b, saved->counters_c);
+        g_PlayState.currentGame->SetWindowSkipTables(saved->counters_b, saved->counters_c);
     }
-    if (const TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(currentPlayer))
-        currentGame->AssignProgressList(block->promts);
+    if (const TPlayerBlockDesc* block =
+            g_PlayState.currentLocation.FindPlayerBlock(g_PlayState.currentPlayer))
+        g_PlayState.currentGame->AssignProgressList(block->promts);
     // A hidden-object game and a sub-game note in the sub-location's state which game the player is at.
     if (TSavedGameState* state = profile ? profile->progress.FindGameState(subLocationN) : nullptr;
-        state && (currentGame->RendersWorldObjectsAfter() || record.sub_game))
-        state->game_by_player[currentPlayer] = currentGameN;
+        state && (g_PlayState.currentGame->RendersWorldObjectsAfter() || record.sub_game))
+        state->game_by_player[g_PlayState.currentPlayer] = g_PlayState.currentGameN;
 }
 
 void CGameController::RecordReturnGame(int subLocationN, int prevGameN) {
@@ -311,7 +284,7 @@ void CGameController::RecordReturnGame(int subLocationN, int prevGameN) {
         return;
     if (skipReturnRecord)
         skipReturnRecord = false;
-    else if (!playerSwitchPending)
+    else if (!g_PlayState.playerSwitchPending)
         SetLastGameInSubLocation(profile->progress, subLocationN, prevGameN);
 }
 
@@ -321,9 +294,9 @@ bool CGameController::TakeOverGameCounters(int subLocationN, bool fresh) {
     bool ownEntry = false;
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     if (const TSavedGameState* saved = profile ? profile->progress.FindGameState(subLocationN) : nullptr) {
-        auto own = saved->counters_a.find(currentGameN);
+        auto own = saved->counters_a.find(g_PlayState.currentGameN);
         ownEntry = own != saved->counters_a.end();
-        currentGame->SetWindowCounters(saved->counters_a, ownEntry ? own->second : -1);
+        g_PlayState.currentGame->SetWindowCounters(saved->counters_a, ownEntry ? own->second : -1);
     }
     ApplyStartInventory(fresh);
     return ownEntry;
@@ -333,25 +306,25 @@ void CGameController::RestoreDrawOffset(int subLocationN) {
     // A scrolled scene comes back at the view the player left it with.
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     const TSavedGameState* saved = profile ? profile->progress.FindGameState(subLocationN) : nullptr;
-    if (!saved || !currentGame || currentGame->IsMatch3Game())
+    if (!saved || !g_PlayState.currentGame || g_PlayState.currentGame->IsMatch3Game())
         return;
-    if (auto it = saved->points_by_game.find(currentGameN); it != saved->points_by_game.end())
-        drawOffset = it->second;
+    if (auto it = saved->points_by_game.find(g_PlayState.currentGameN); it != saved->points_by_game.end())
+        g_PlayState.drawOffset = it->second;
 }
 
 void CGameController::ShowLevelCaption() {
     if (auto* caption = dynamic_cast<CText*>(FindPlayWidget("level_name")))
         caption->SetText(ControllerUi().MapLevelCaption());
     if (CBaseGui* text = FindPlayWidget("level_name_text"))
-        text->SetVisible(currentGame && currentGame->IsMatch3Game());
+        text->SetVisible(g_PlayState.currentGame && g_PlayState.currentGame->IsMatch3Game());
 }
 
 int CGameController::DropGamesForStart(bool keepOtherGame) {
     if (!keepOtherGame)
         DropOtherGame();
     DropCurrentGame();
-    drawOffset = qelVector();
-    return currentGameN;
+    g_PlayState.drawOffset = qelVector();
+    return g_PlayState.currentGameN;
 }
 
 TProfile* CGameController::PrepareProfileForStart(int subLocationN, int gameN, bool resumeTime) {
@@ -368,26 +341,26 @@ TProfile* CGameController::PrepareProfileForStart(int subLocationN, int gameN, b
         }
     }
     if (resumeTime && profile)
-        if (TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(currentPlayer))
-            block->game_time = profile->progress.GetInventoryState(currentPlayer).remaining_time;
+        if (TPlayerBlockDesc* block = g_PlayState.currentLocation.FindPlayerBlock(g_PlayState.currentPlayer))
+            block->game_time = profile->progress.GetInventoryState(g_PlayState.currentPlayer).remaining_time;
     backgrounds.clear();
     EmptyBackdrop();
-    hintChargeTimer = 1000.0f;
-    currentSubLocationN = subLocationN;
+    g_PlayState.hintChargeTimer = 1000.0f;
+    g_PlayState.currentSubLocationN = subLocationN;
     if (profile)
         profile->progress.sub_location = subLocationN;
-    currentGameN = gameN;
+    g_PlayState.currentGameN = gameN;
     keepPlayingAfterStart = false;
     return profile;
 }
 
 bool CGameController::TakesOverFields(TSubLocation& sub, const TGame& record) const {
     // A game that takes over the fields of the game fading out (same layout, linked by number).
-    if (!otherPlayerGame || !ownedOtherGame)
+    if (!g_PlayState.otherPlayerGame || !ownedOtherGame)
         return false;
     const TGame* otherRecord = nullptr;
     for (TGame& g : sub.Games)
-        if (g.running_game == otherPlayerGame->WorldKey())
+        if (g.running_game == g_PlayState.otherPlayerGame->WorldKey())
             otherRecord = &g;
     return otherRecord && otherRecord->file_name == record.file_name &&
            (otherRecord->n == record.starting_default_game_n || otherRecord->n == record.return_to_game_n ||
@@ -406,34 +379,36 @@ bool CGameController::CreateStartedGame(TGame& record, int subLocationN, bool ha
         return false;
     }
     SetCurrentGame(std::move(game));
-    currentGame->SetSceneRecord(&record);
+    g_PlayState.currentGame->SetSceneRecord(&record);
     if (handOver) {
-        g_worldObjectManager.SetFieldHandOver(otherPlayerGame->WorldKey(), currentGame->WorldKey());
-        g_worldObjectManager.ReassignFieldGame(otherPlayerGame->WorldKey(), currentGame->WorldKey());
+        g_worldObjectManager.SetFieldHandOver(g_PlayState.otherPlayerGame->WorldKey(),
+                                              g_PlayState.currentGame->WorldKey());
+        g_worldObjectManager.ReassignFieldGame(g_PlayState.otherPlayerGame->WorldKey(),
+                                               g_PlayState.currentGame->WorldKey());
         ownedOtherGame.reset();
-        otherPlayerGame = nullptr;
-        gameFadeAlpha = 255.0f;
+        g_PlayState.otherPlayerGame = nullptr;
+        g_PlayState.gameFadeAlpha = 255.0f;
     }
-    standaloneInventory = currentGame->IsMatch3Game() || g_GameParams.only_match3_dlg;
-    g_GameScreen.separateInventory = standaloneInventory;
-    record.running_game = currentGame->WorldKey();
+    g_PlayState.standaloneInventory = g_PlayState.currentGame->IsMatch3Game() || g_GameParams.only_match3_dlg;
+    g_GameScreen.separateInventory = g_PlayState.standaloneInventory;
+    record.running_game = g_PlayState.currentGame->WorldKey();
     return true;
 }
 
 bool CGameController::RestoreStartedGame(TGame& record, int subLocationN, const std::string& savedText,
                                          bool resumeTime, bool restart, bool* fresh) {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    currentGameDesc = &record;
+    g_PlayState.currentGameDesc = &record;
     TSavedGameState* saved = profile ? profile->progress.FindGameState(subLocationN) : nullptr;
     *fresh = true;
-    const bool chainedScene = currentGame->RendersWorldObjectsAfter() && !record.alone_game;
+    const bool chainedScene = g_PlayState.currentGame->RendersWorldObjectsAfter() && !record.alone_game;
     // A game that left nothing in the progress starts afresh when play resumes, except a scene of its
     // sub-location's chain, which shows the chain's scene as it was left.
-    if (!saved || freeSearchMode || (savedText.empty() && resumeTime && !chainedScene)) {
-        if (!currentGame->LoadInitialState(&record))
+    if (!saved || g_PlayState.freeSearchMode || (savedText.empty() && resumeTime && !chainedScene)) {
+        if (!g_PlayState.currentGame->LoadInitialState(&record))
             return false;
-        stageGameDesc = nullptr;
-        currentGame->SetElapsedTime(0.0f);
+        g_PlayState.stageGameDesc = nullptr;
+        g_PlayState.currentGame->SetElapsedTime(0.0f);
     } else {
         TSavedGameState copy = *saved;
         // A chained scene starts from the chain's top view, a sub-game from its inside view; a game that
@@ -450,36 +425,37 @@ bool CGameController::RestoreStartedGame(TGame& record, int subLocationN, const 
             // sub-location's state holds are those of another game stored there.
             copy.scene_text = copy.start_scene_text = copy.state_text = copy.resume_text = std::string();
         copy.game_path = record.path;
-        if (currentGame->LoadSavedState(copy, restart)) {
+        if (g_PlayState.currentGame->LoadSavedState(copy, restart)) {
             *fresh = false;
-            auto it = copy.game_by_player.find(currentPlayer);
+            auto it = copy.game_by_player.find(g_PlayState.currentPlayer);
             if (it != copy.game_by_player.end() && it->second != -1)
-                currentGameN = it->second;
+                g_PlayState.currentGameN = it->second;
             record.game_time = copy.play_seconds;
             record.game_numbers = copy.number_set;
             if (!resumeTime)
-                hintChargeTimer = copy.timer;
+                g_PlayState.hintChargeTimer = copy.timer;
             // A resumed hidden-object scene that stands in its sub-location's chain plays on the scene of
             // the sub-location's first hidden-object game.
-            TSubLocation* sub = currentLocation.FindSubLocation(subLocationN);
+            TSubLocation* sub = g_PlayState.currentLocation.FindSubLocation(subLocationN);
             if (TGame* first = sub ? FindFirstHiddenObjectGame(*sub) : nullptr;
-                first && currentGame->IsHiddenObjectScene() && !record.alone_game && !record.sub_game)
+                first && g_PlayState.currentGame->IsHiddenObjectScene() && !record.alone_game &&
+                !record.sub_game)
                 record.path = first->path;
             // A level played again starts from no points: taking back the points of the play it replays
             // would win a level of points before its first move.
             if (!restart)
                 g_ScoreCounter.AddPoints(copy.score_counter, true);
         } else {
-            if (!currentGame->LoadInitialState(&record))
+            if (!g_PlayState.currentGame->LoadInitialState(&record))
                 return false;
             if (!resumeTime)
-                hintChargeTimer = copy.timer;
+                g_PlayState.hintChargeTimer = copy.timer;
         }
         if (restart) {
-            record.game_time += currentGame->GetPlayTimeSeconds();
-            currentGame->SetElapsedTime(0.0f);
+            record.game_time += g_PlayState.currentGame->GetPlayTimeSeconds();
+            g_PlayState.currentGame->SetElapsedTime(0.0f);
         } else if (resumeTime) {
-            currentGame->SetElapsedTime(0.0f);
+            g_PlayState.currentGame->SetElapsedTime(0.0f);
         }
     }
     if (preloadOnStart) {
@@ -497,17 +473,17 @@ void CGameController::AbandonStart(TGame& record, int subLocationN) {
         "Game %d of sub-location %d could not be set up from \"%s\"; the location map opens again\n",
         record.n, subLocationN, record.path.c_str());
     DropCurrentGame();
-    currentGameDesc = nullptr;
-    stageGameDesc = nullptr;
+    g_PlayState.currentGameDesc = nullptr;
+    g_PlayState.stageGameDesc = nullptr;
     preloadOnStart = false;
     ShowPlayerNotice("This place could not be opened: its data is damaged or missing.");
     LeaveToMap();
 }
 
 void CGameController::SetUpStartedScene(TGame& record) {
-    if (!stageGameDesc)
-        stageGameDesc = &record;
-    LoadBackgroundSprites(record, locationResources.get(), backgrounds);
+    if (!g_PlayState.stageGameDesc)
+        g_PlayState.stageGameDesc = &record;
+    LoadBackgroundSprites(record, g_PlayState.locationResources.get(), backgrounds);
     // The game's picture bounds the view's scrolling; the effects spread over its whole width.
     g_viewTransform.scrollWidth = record.back_width;
     g_viewTransform.scrollHeight = record.back_height;
@@ -516,10 +492,10 @@ void CGameController::SetUpStartedScene(TGame& record) {
     TGameStartValues values;
     values.timeLimit = record.level_time;
     values.subGame = record.sub_game;
-    currentGame->SetStartValues(values);
+    g_PlayState.currentGame->SetStartValues(values);
     // The button to the other location views has no use in a hidden-object scene; any other scene shows
     // it again (an earlier scene may have hidden it) and enables it while such a way is open.
-    const bool hiddenObjectScene = currentGame->IsHiddenObjectScene();
+    const bool hiddenObjectScene = g_PlayState.currentGame->IsHiddenObjectScene();
     ShowWidget(FindPlayOrMenuWidget("ShowMoveLocation"), !hiddenObjectScene);
     if (!hiddenObjectScene)
         UpdateMoveLocationButton();
@@ -540,9 +516,9 @@ void CGameController::SetUpStartedScene(TGame& record) {
     // The circles afresh for the game, the open circles it sends its counters to marked as taken.
     g_Circles.Load(kCirclesFile);
     std::set<int> usedCircles;
-    currentGame->CollectUsedObjectIds(&usedCircles);
+    g_PlayState.currentGame->CollectUsedObjectIds(&usedCircles);
     g_Circles.PrepareOpenCircles(usedCircles);
-    currentGame->Init();
+    g_PlayState.currentGame->Init();
     ReplaceWind(record.wind_name);
     // The strip shows the player's items from the start of every game, also those a saved game brought
     // back, with the element that was current kept.
@@ -553,8 +529,9 @@ void CGameController::SetUpStartedScene(TGame& record) {
     }
     // The game takes the active player's block as its owner: its prompts count as shown for that player,
     // room and game only.
-    const TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(currentPlayer);
-    currentGame->SetOwnerKey(block ? block->Name : std::string(), currentSubLocationN, currentGameN);
+    const TPlayerBlockDesc* block = g_PlayState.currentLocation.FindPlayerBlock(g_PlayState.currentPlayer);
+    g_PlayState.currentGame->SetOwnerKey(block ? block->Name : std::string(), g_PlayState.currentSubLocationN,
+                                         g_PlayState.currentGameN);
 }
 
 void CGameController::RunStartStages(TGame& record, TSubLocation& sub, bool fresh, bool resumeTime,
@@ -562,17 +539,17 @@ void CGameController::RunStartStages(TGame& record, TSubLocation& sub, bool fres
     if (state != StateKeepPlaying)
         state = StateStages;
     BuildStageList(&record);
-    if (!fresh && !restart && (!resumeTime || switchingGames || returningFromSubGame))
+    if (!fresh && !restart && (!resumeTime || g_PlayState.switchingGames || g_PlayState.returningFromSubGame))
         DropDialogStages();
-    stageGameDesc = &record;
-    currentSubLocation = &sub;
+    g_PlayState.stageGameDesc = &record;
+    g_PlayState.currentSubLocation = &sub;
     if (!cameFromLevelEnd)
         fadeInOnIntro = false;
     ControllerUi().ShowGameTitleCard(record);
     ControllerUi().ShowGameTypeTutorial(record.game_type);
-    if (otherPlayerGame && GetTopDialog()) {
+    if (g_PlayState.otherPlayerGame && GetTopDialog()) {
         DropOtherGame();
-        gameFadeAlpha = 255.0f;
+        g_PlayState.gameFadeAlpha = 255.0f;
     }
     cameFromLevelEnd = false;
     StartStages();
@@ -585,7 +562,7 @@ void CGameController::ApplyStartInventory(bool fresh) {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     if (!profile)
         return;
-    TInventoryItemList& items = profile->progress.GetInventoryState(currentPlayer).items;
+    TInventoryItemList& items = profile->progress.GetInventoryState(g_PlayState.currentPlayer).items;
     bool changed = false;
     for (const std::string& name : g_GameParams.inventory_per_create) {
         items.AddItem(name, -1, -1, 0, -1);
@@ -604,14 +581,15 @@ void CGameController::ApplyStartInventory(bool fresh) {
 void CGameController::RecordStartInProfile(TGame& record, TSubLocation& sub, bool restart) {
     // The tutorial steps of the game replace those of the previous one.
     g_HintBehaviorManager.Load(record.hint_path_name.c_str(), record.hint_path_res.c_str());
-    if (currentGame)
-        currentGame->SetTutorialPaths(record.hint_path_name, record.hint_path_res);
+    if (g_PlayState.currentGame)
+        g_PlayState.currentGame->SetTutorialPaths(record.hint_path_name, record.hint_path_res);
     if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
-        TInventoryState& inventory = profile->progress.GetInventoryState(currentPlayer);
+        TInventoryState& inventory = profile->progress.GetInventoryState(g_PlayState.currentPlayer);
         inventory.return_sub_location = sub.n;
         // The player's place on the location map follows the game: the map's room that holds the spot of
         // the started sub-location, so the map opens where the player plays.
-        const TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(currentPlayer);
+        const TPlayerBlockDesc* block =
+            g_PlayState.currentLocation.FindPlayerBlock(g_PlayState.currentPlayer);
         if (block && block->rooms) {
             const std::vector<TGlobalMapDesc>& rooms = block->rooms->Rooms;
             for (size_t r = 0; r < rooms.size(); ++r)
@@ -621,7 +599,7 @@ void CGameController::RecordStartInProfile(TGame& record, TSubLocation& sub, boo
                     break;
                 }
         }
-        profile->StoreGameState(&currentLocation, &sub, &record, restart);
+        profile->StoreGameState(&g_PlayState.currentLocation, &sub, &record, restart);
     }
 }
 
@@ -629,9 +607,9 @@ void CGameController::StartDefaultGame(TGame& record, int subLocationN, bool own
                                        bool restart, bool checkFirstVisit) {
     // The record's default game replaces this one at once, unless the game kept an entry of its own in
     // the sub-location's state; this one fades out.
-    if (!currentGame || record.starting_default_game_n == -1 || ownEntry) {
-        if (otherPlayerGame)
-            gameFadeAlpha = 255.0f;
+    if (!g_PlayState.currentGame || record.starting_default_game_n == -1 || ownEntry) {
+        if (g_PlayState.otherPlayerGame)
+            g_PlayState.gameFadeAlpha = 255.0f;
         return;
     }
     const int defaultN = record.starting_default_game_n;
@@ -645,49 +623,34 @@ void CGameController::StartDefaultGame(TGame& record, int subLocationN, bool own
     }
     defaultGameChain.insert(record.n);
     ownedOtherGame = std::move(ownedCurrentGame);
-    otherPlayerGame = ownedOtherGame.get();
-    currentGame = nullptr;
-    currentGameDesc = nullptr;
+    g_PlayState.otherPlayerGame = ownedOtherGame.get();
+    g_PlayState.currentGame = nullptr;
+    g_PlayState.currentGameDesc = nullptr;
     StartGame(subLocationN, defaultN, resumeTime, restart, true, checkFirstVisit);
     defaultGameChain.erase(record.n);
 }
 
 void CGameController::FinishStart(const TGame& record) {
-    skipWaitTimer = g_GameParams.wait_time_skip_line;
-    skipChargePercent = 0.0f;
+    g_PlayState.skipWaitTimer = g_GameParams.wait_time_skip_line;
+    g_PlayState.skipChargePercent = 0.0f;
     g_GamePreloader.UpdateWantedGames(nullptr);
     // The toolbar takes the window games of the record that are still alive.
     if (!GetTopDialog())
         if (CToolbarPanel* toolbar = GetToolbarPanel())
-            for (const auto& [n, sub] : g_MiniGameWindows.OpenSubGames(currentGameDesc))
+            for (const auto& [n, sub] : g_MiniGameWindows.OpenSubGames(g_PlayState.currentGameDesc))
                 if (IAdventureGame* live = g_MiniGameWindows.LiveGame(n))
                     toolbar->SetupForGame(dynamic_cast<IToolbarGame*>(live));
     // After a switch of players the notepad holds the new player's pages and the widgets his look.
     if (playerSwitched)
-        ControllerUi().LoadNotepadPages(currentPlayer == 1 ? "Data/Scripts/Notepad2/pages.xml"
-                                                           : "Data/Scripts/Notepad/pages.xml");
+        ControllerUi().LoadNotepadPages(g_PlayState.currentPlayer == 1 ? "Data/Scripts/Notepad2/pages.xml"
+                                                                       : "Data/Scripts/Notepad/pages.xml");
     playerSwitched = false;
-    if (playerSwitchPending) {
-        playerSwitchPending = false;
+    if (g_PlayState.playerSwitchPending) {
+        g_PlayState.playerSwitchPending = false;
         ApplyPlayerLook();
     }
     ShowPlayerButtons();
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     SelectPlayerButton(profile && profile->progress.player_index == 1);
     SetHintButtonMode(record.disable_hint ? 2 : 0);
-}
-
-void CGameController::ShowBackgrounds() {
-    // The first background is the backdrop's main picture, the others its layers, drawn in their order.
-    const std::vector<qelSprite*> layers(backgrounds.empty() ? backgrounds.end() : backgrounds.begin() + 1,
-                                         backgrounds.end());
-    g_DeferredDraws.backdrop.SetSprites(backgrounds.empty() ? nullptr : backgrounds.front(), nullptr, 0,
-                                        &layers);
-    g_backdropAlpha = 255.0f;
-}
-
-void CGameController::EmptyBackdrop() {
-    CScreenBackdrop& backdrop = g_DeferredDraws.backdrop;
-    backdrop.SetSprites(nullptr, nullptr, 0, nullptr);
-    backdrop.ClearLayers();
 }

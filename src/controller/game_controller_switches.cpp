@@ -1,34 +1,30 @@
-// The play screen's switches: between a hidden-object scene and its helper game, between the two players,
-// and the extras location map's choice of a location and game.
+// Switching games: to a clicked game or sub-location behind the black fade (or the cross-fade of the game
+// going), and between a hidden-object scene and its helper game (the switch between the players has the
+// players' file).
 #include "controller/adventure_game.h"
 #include "controller/controller_adapters.h"
 #include "controller/controller_callbacks_gui.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
 #include "controller/game_lookup.h"
+#include "controller/hint_behavior_manager.h"
+#include "controller/play_bookkeeping.h"
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
+#include "schemas/game_params.h"
 #include "schemas/game_types.h"
 #include "schemas/locations.h"
-
-#include <cstdlib>
-
-namespace {
-
-int ReadIntProperty(const CBaseGui& widget, const char* name, int fallback) {
-    const std::string value = widget.GetProperty(name);
-    return value.empty() ? fallback : std::atoi(value.c_str());
-}
-
-} // namespace
+#include "support/draw_helpers.h"
+#include "support/motion.h"
 
 void CGameController::OnSwitchToHelperGame() {
-    if (!currentGame || !currentGameDesc || currentGameDesc->helper_game_number.empty())
+    if (!g_PlayState.currentGame || !g_PlayState.currentGameDesc ||
+        g_PlayState.currentGameDesc->helper_game_number.empty())
         return;
-    const int m = std::atoi(currentGameDesc->helper_game_number.c_str());
-    for (const TSubGameDesc& entry : currentGameDesc->subgames) {
+    const int m = std::atoi(g_PlayState.currentGameDesc->helper_game_number.c_str());
+    for (const TSubGameDesc& entry : g_PlayState.currentGameDesc->subgames) {
         if (entry.game != m || !OpenMiniGameWindow(m, &entry, true) || !rightMenu)
             continue;
         ShowMenuChild("ButtonSwitchToHelperGame", false);
@@ -47,15 +43,16 @@ void CGameController::KeepHelperSwitchWithWindow() {
     // The switch back to the scene stands for the helper's open window: once the window has closed by
     // another way (its own close, or the scene's list done under it), the switch to the helper is back.
     CBaseGui* back = ctlgui::Child(rightMenu, "ButtonSwitchToHiddenGame");
-    if (!windowOpen && back && back->visible)
+    if (!g_PlayState.windowOpen && back && back->visible)
         RestoreHelperSwitch();
 }
 
 void CGameController::RestoreHelperSwitch() {
     ShowMenuChild("ButtonSwitchToHiddenGame", false);
-    if (rightMenu && currentGame && currentGameDesc &&
-        (currentGame->IsHiddenObjectScene() || currentGameDesc->game_type == game_type::kRevertXO)) {
-        const int m = std::atoi(currentGameDesc->helper_game_number.c_str());
+    if (rightMenu && g_PlayState.currentGame && g_PlayState.currentGameDesc &&
+        (g_PlayState.currentGame->IsHiddenObjectScene() ||
+         g_PlayState.currentGameDesc->game_type == game_type::kRevertXO)) {
+        const int m = std::atoi(g_PlayState.currentGameDesc->helper_game_number.c_str());
         if (const TGame* helper = FindGameInCurrentSubLocation(m)) {
             if (helper->game_type == game_type::kHelperPuzzle)
                 ShowMenuChild("ButtonSwitchToHelperGame", true);
@@ -65,69 +62,87 @@ void CGameController::RestoreHelperSwitch() {
     }
 }
 
-int CGameController::GameOfPlayer(int player) const {
-    const TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    if (!profile)
-        return -1;
-    int game = player == 1 ? profile->progress.player1_game : profile->progress.player0_game;
-    // A player who has not played in the location yet goes to the game his block starts with.
-    if (game == -1)
-        if (const TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(player))
-            game = block->start_game;
-    const TSubLocation* sub = currentLocation.FindSubLocation(currentSubLocationN);
-    return sub && sub->FindGame(game) ? game : -1;
+void CGameController::StartBlackFade(float speed) {
+    CBlackBlender::Start(false, false, false, speed > 0.0f ? &speed : nullptr);
 }
 
-void CGameController::OnPlayerButton(int player) {
-    TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    if (!currentGame || !profile || (player != 0 && player != 1) || profile->progress.player_index == player)
-        return;
-    // Without a game of the player's here the switch would make him the active player over the other's
-    // game: the press changes nothing, and the buttons show who still plays.
-    const int game = GameOfPlayer(player);
-    if (game == -1) {
-        SelectPlayerButton(profile->progress.player_index == 1);
-        return;
-    }
-    TPlayerProgress& progress = profile->progress;
-    progress.player_index = player;
-    progress.last_player_index = player;
-    CloseMiniGameWindow();
-    clickedSubGameN = game;
-    state = StateOpenClickedGame;
-    otherPlayerDrawOffset = drawOffset;
-    currentPlayer = player;
-    playerSwitched = true;
-    notepadEntryCount = static_cast<int>(progress.notepad_pages[player].size());
-    playerSwitchPending = true;
+void CGameController::CrossFade(float dt) {
+    const float speed = g_GameParams.alpha_translate ? 800.0f : 80000.0f;
+    if (!MoveValueTowards(g_PlayState.gameFadeAlpha, 255.0f, speed, &dt) && g_PlayState.otherPlayerGame)
+        DropOtherGame();
 }
 
-void CGameController::OnExtrasMapChosen(const CBaseGui* dialog) {
-    if (!dialog)
-        return;
-    // The extras map keeps its target (a location of the sequence, a sub-location and a game) and, for a
-    // puzzle replay, the game the puzzle belongs to, in its properties.
-    const std::string location = dialog->GetProperty("target_location");
-    const int subN = ReadIntProperty(*dialog, "target_sub_location", -1);
-    const int gameN = ReadIntProperty(*dialog, "target_game", -1);
-    if (location.empty() || !LoadLocation(location))
-        return;
-    cameFromMap = true;
-    if (extraPlayMode != 4) {
-        StartGame(subN, gameN, false, false, false, false);
+void CGameController::RequestGameSwitch(bool immediate) {
+    if (immediate) {
+        SwitchToClickedGame();
         return;
     }
-    TSubLocation* sub = currentLocation.FindSubLocation(subN);
-    TGame* parent = sub ? sub->FindGame(ReadIntProperty(*dialog, "parent_game", -1)) : nullptr;
-    if (!parent)
+    g_PlayState.pendingEndAction = 5;
+    if (g_GameParams.alpha_translate) {
+        SwitchToClickedGame();
         return;
-    for (const TSubGameDesc& entry : parent->subgames)
-        if (entry.game == gameN) {
-            state = StateKeepPlaying;
-            currentSubLocation = sub;
-            currentSubLocationN = subN;
-            currentGameDesc = parent;
-            OpenMiniGameWindow(gameN, &entry, false);
-            return;
+    }
+    StartBlackFade(600.0f);
+    if (g_PlayState.skipSwitchFade) {
+        g_PlayState.skipSwitchFade = false;
+        alpha = 255.0f;
+    }
+}
+
+void CGameController::SwitchToClickedGame() {
+    if (!g_PlayState.currentGame)
+        return;
+    FlushAllPendingInventory();
+    const qelVector saved = g_PlayState.zoomTarget;
+    // The game fading out is released here: it is no longer drawn or advanced.
+    DropOtherGame();
+    g_PlayState.currentGame->SetZoom(1.0f);
+    g_DeferredDraws.backdrop.scale = 1.0f;
+    g_PlayState.zoomTarget = qelVector();
+    if (g_PlayState.currentGameDesc && g_PlayState.currentGameDesc->sub_game &&
+        !g_PlayState.playerSwitchPending) {
+        if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
+            StoreCurrentGameState(false);
+            // Back to the game the progress keeps for this place, unless the sub-game asked for another.
+            clickedSubGameN = GetLastGameInSubLocation(profile->progress, g_PlayState.currentSubLocationN);
+            if (g_PlayState.currentGame->RequestedGame() != -1)
+                clickedSubGameN = g_PlayState.currentGame->RequestedGame();
         }
+        const int action = g_PlayState.pendingEndAction;
+        const int prevN = g_PlayState.currentGameDesc->n;
+        g_PlayState.returningFromSubGame = true;
+        StartGame(g_PlayState.currentSubLocationN, clickedSubGameN, true, false, false, true);
+        if ((action == 0 || action == 6) && g_PlayState.currentGame)
+            g_PlayState.currentGame->OnSubGameFinished(prevN);
+        g_PlayState.returningFromSubGame = false;
+        return;
+    }
+    if (clickedSubGameN != g_PlayState.currentGameN && FindGameInCurrentSubLocation(clickedSubGameN)) {
+        // The tutorial sees the game about to be played before the switch clears the frame's notes.
+        g_TutorialNotes.playedGameN = clickedSubGameN;
+        g_HintBehaviorManager.Update(0.0f);
+        StoreCurrentGameState(false);
+        g_PlayState.switchingGames = true;
+        g_PlayState.pendingEndAction = 0;
+        StartGame(g_PlayState.currentSubLocationN, clickedSubGameN, false, false, false, false);
+        g_PlayState.drawOffset = g_PlayState.pendingOriginShift;
+        g_PlayState.pendingOriginShift = qelVector();
+        g_PlayState.switchingGames = false;
+        g_PlayState.zoomTarget = saved;
+        clickedSubGameN = -1;
+    }
+}
+
+void CGameController::StartClickedSubLocation() {
+    StoreCurrentGameState(false);
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (!profile)
+        return;
+    int gameN = 0;
+    if (const TSavedGameState* saved = profile->progress.FindGameState(clickedSubLocationN)) {
+        auto it = saved->game_by_player.find(g_PlayState.currentPlayer);
+        if (it != saved->game_by_player.end() && it->second != -1)
+            gameN = it->second;
+    }
+    StartGame(clickedSubLocationN, gameN, false, false, false, false);
 }

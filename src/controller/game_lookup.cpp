@@ -11,7 +11,7 @@
 #include "world/world_object_manager.h"
 
 TGame* FindGameInCurrentSubLocation(int gameN) {
-    TSubLocation* sub = currentLocation.FindSubLocation(currentSubLocationN);
+    TSubLocation* sub = g_PlayState.currentLocation.FindSubLocation(g_PlayState.currentSubLocationN);
     return sub ? sub->FindGame(gameN) : nullptr;
 }
 
@@ -28,7 +28,8 @@ TGame* FindFirstHiddenObjectGame(TSubLocation& subLocation) {
 }
 
 bool IsSubGameObject(const std::string* objectType, int stateIndex) {
-    const std::vector<TSubGameDesc>* list = objectType ? FindSubGamesOfGame(currentGameN) : nullptr;
+    const std::vector<TSubGameDesc>* list =
+        objectType ? FindSubGamesOfGame(g_PlayState.currentGameN) : nullptr;
     if (!list)
         return false;
     for (const TSubGameDesc& entry : *list)
@@ -48,14 +49,15 @@ bool IsXInView(const qelVector& point) {
 }
 
 bool CanShowMoveLocations() {
-    if (windowOpen || !currentGame || currentGame->IsHiddenObjectScene() || !currentGameDesc)
+    if (g_PlayState.windowOpen || !g_PlayState.currentGame ||
+        g_PlayState.currentGame->IsHiddenObjectScene() || !g_PlayState.currentGameDesc)
         return false;
-    for (const TSubGameDesc& entry : currentGameDesc->subgames) {
+    for (const TSubGameDesc& entry : g_PlayState.currentGameDesc->subgames) {
         const TGame* target = FindGameInCurrentSubLocation(entry.game);
         if (!target || !target->Location)
             continue;
-        CWorldObject* opener =
-            g_worldObjectManager.FindObjectByTypeInGame(entry.clk_object, currentGame->WorldKey());
+        CWorldObject* opener = g_worldObjectManager.FindObjectByTypeInGame(
+            entry.clk_object, g_PlayState.currentGame->WorldKey());
         if (!opener || opener->state_index != entry.state)
             continue;
         // The object's place as the arrows show it: its current state's arrow place.
@@ -81,5 +83,5 @@ bool UsesMiniWindowBackground(IAdventureGame* game, const TGame* record, int pro
 }
 
 bool GetCurrentGameScrollSnap(qelVector* out) {
-    return currentGame && currentGame->GetScrollSnap(out);
+    return g_PlayState.currentGame && g_PlayState.currentGame->GetScrollSnap(out);
 }

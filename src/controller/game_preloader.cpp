@@ -36,30 +36,32 @@ void CGamePreloader::UpdateWantedGames(TGame* record) {
     if (record) {
         wantedGames.insert(record);
     } else {
-        if (!currentGame || !currentSubLocation || !currentGameDesc || currentGameDesc->sub_game ||
-            !currentLocation.FindSubLocation(currentSubLocationN))
+        if (!g_PlayState.currentGame || !g_PlayState.currentSubLocation || !g_PlayState.currentGameDesc ||
+            g_PlayState.currentGameDesc->sub_game ||
+            !g_PlayState.currentLocation.FindSubLocation(g_PlayState.currentSubLocationN))
             return;
         for (const std::string& type : Host().CurrentGameObjectTypes()) {
-            for (const TSubGameDesc& entry : currentGameDesc->subgames) {
-                if (type != entry.clk_object || entry.game == currentGameDesc->n)
+            for (const TSubGameDesc& entry : g_PlayState.currentGameDesc->subgames) {
+                if (type != entry.clk_object || entry.game == g_PlayState.currentGameDesc->n)
                     continue;
                 if (entry.mini_window && !g_GameParams.minigames_threaded_load)
                     continue;
-                if (TGame* wanted = currentSubLocation->FindGame(entry.game))
+                if (TGame* wanted = g_PlayState.currentSubLocation->FindGame(entry.game))
                     wantedGames.insert(wanted);
             }
         }
     }
     const std::set<int> preloaded = preloadedGames;
     for (const int n : preloaded) {
-        if (currentGameDesc && n == currentGameDesc->n)
+        if (g_PlayState.currentGameDesc && n == g_PlayState.currentGameDesc->n)
             continue;
         bool wanted = false;
         for (const TGame* game : wantedGames)
             wanted = wanted || game->n == n;
         if (wanted)
             continue;
-        UnloadGamePictures(currentSubLocation ? currentSubLocation->FindGame(n) : nullptr);
+        UnloadGamePictures(g_PlayState.currentSubLocation ? g_PlayState.currentSubLocation->FindGame(n)
+                                                          : nullptr);
         preloadedGames.erase(n);
     }
 }

@@ -321,8 +321,8 @@ bool CHintBehaviorManager::CheckCondition(int type, THintStep& step, const std::
     case 24: {
         const int game = ParamInt(p1);
         const int state = ParamInt(p2);
-        if (currentGameDesc) {
-            for (const TSubGameDesc& entry : currentGameDesc->subgames) {
+        if (g_PlayState.currentGameDesc) {
+            for (const TSubGameDesc& entry : g_PlayState.currentGameDesc->subgames) {
                 if (entry.game != game || entry.state > state)
                     continue;
                 int objectState = 0, previous = 0;
@@ -389,7 +389,8 @@ void CHintBehaviorManager::ShowStepDialog(THintStep& step, bool show) {
 void CHintBehaviorManager::Update(float dt) {
     ITutorialHost& h = Host();
     g_TutorialCheck = TTutorialCheck{};
-    if (freeSearchMode || h.IsWidgetEnabled("tutorial_splash") || h.IsWidgetEnabled("tutorial_hint_splash") ||
+    if (g_PlayState.freeSearchMode || h.IsWidgetEnabled("tutorial_splash") ||
+        h.IsWidgetEnabled("tutorial_hint_splash") ||
         (h.LevelEndRunning() && !h.IsWidgetEnabled("exit_splash")) || h.IsWidgetVisible("comics_dialog") ||
         h.IsWidgetVisible("dialog_dialogs") || h.IsWidgetVisible("dialog_dialogs_obj") || !h.HasProfile() ||
         !h.TutorialOption() || !h.HasCurrentGame())

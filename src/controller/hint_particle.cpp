@@ -113,8 +113,8 @@ void CParticleHint::HintObject(CWorldObject* object, const qelVector* from) {
 void CParticleHint::SetFlight(const qelVector& target, const qelVector* from) {
     targetPos = target;
     if (from) {
-        startPos.x = from->x + drawOffset.x;
-        startPos.y = from->y + drawOffset.y;
+        startPos.x = from->x + g_PlayState.drawOffset.x;
+        startPos.y = from->y + g_PlayState.drawOffset.y;
     }
     float dx = targetPos.x - startPos.x;
     float dy = targetPos.y - startPos.y;

@@ -23,7 +23,7 @@ std::string LocationFile(const std::string& location, const char* file) {
 }
 
 void LoadPromts(TLocation& record) {
-    TPlayerBlockDesc* block = record.FindPlayerBlock(currentPlayer);
+    TPlayerBlockDesc* block = record.FindPlayerBlock(g_PlayState.currentPlayer);
     if (!block || block->Promts.empty())
         return;
     TiXmlDocument document;
@@ -92,9 +92,9 @@ bool LoadLocation(int mode, const std::string& location, const std::string& subL
         if (newLocation) {
             // The folders and the scene go to the user's copy of the data tree, never the installed data.
             if (!SaveEditorLocation(EditorDataRoot(), location, subLocationText, gameN,
-                                    currentLocation.FindPlayerBlock(currentPlayer)))
+                                    g_PlayState.currentLocation.FindPlayerBlock(g_PlayState.currentPlayer)))
                 return false;
-            if (TPlayerBlockDesc* block = record.FindPlayerBlock(currentPlayer))
+            if (TPlayerBlockDesc* block = record.FindPlayerBlock(g_PlayState.currentPlayer))
                 block->global_map = LocationFile(location, "Global_Map.xml");
         } else if (mode == 3) {
             for (TSubLocation& s : record.Location)

@@ -75,7 +75,7 @@ void CMiniGameWindows::Reset() {
 }
 
 IAdventureGame* CMiniGameWindows::LiveGame(int n) const {
-    auto hostEntry = openSubGames.find(currentGameDesc);
+    auto hostEntry = openSubGames.find(g_PlayState.currentGameDesc);
     if (hostEntry == openSubGames.end())
         return nullptr;
     auto entry = hostEntry->second.find(n);
@@ -86,8 +86,8 @@ IAdventureGame* CMiniGameWindows::LiveGame(int n) const {
 }
 
 bool CMiniGameWindows::HasOpenGameWindows() const {
-    auto hostEntry = openSubGames.find(currentGameDesc);
-    if (!currentGameDesc || hostEntry == openSubGames.end())
+    auto hostEntry = openSubGames.find(g_PlayState.currentGameDesc);
+    if (!g_PlayState.currentGameDesc || hostEntry == openSubGames.end())
         return false;
     for (const auto& [n, record] : hostEntry->second)
         if (liveGames.count(record))
@@ -135,10 +135,10 @@ bool CMiniGameWindows::OpenMiniGameWindow(int n, const TSubGameDesc* desc, bool 
         windowQueued = true;
         return false;
     }
-    if (!currentSubLocation || !currentGameDesc || windowGame)
+    if (!g_PlayState.currentSubLocation || !g_PlayState.currentGameDesc || windowGame)
         return false;
     windowListsApplied = false;
-    TGame* record = currentSubLocation->FindGame(n);
+    TGame* record = g_PlayState.currentSubLocation->FindGame(n);
     if (!record)
         return false;
     std::unique_ptr<IAdventureGame> created = h.CreateGame(record->game_type);
@@ -149,19 +149,19 @@ bool CMiniGameWindows::OpenMiniGameWindow(int n, const TSubGameDesc* desc, bool 
     IAdventureGame* game = created.get();
     IMiniWindowGame* window = Window(game);
 
-    windowOpen = true;
+    g_PlayState.windowOpen = true;
     IAdventureGame* previousLast = lastWindowGame;
     lastWindowGame = game;
     windowClosing = false;
     liveGames[record] = std::move(created);
     keepOpen[record] = keepOpenFlag;
-    std::map<int, TGame*>& opened = openSubGames[currentGameDesc];
+    std::map<int, TGame*>& opened = openSubGames[g_PlayState.currentGameDesc];
     const bool newEntry = opened.find(n) == opened.end();
     opened[n] = record;
 
     game->SetSceneRecord(record);
 
-    if (!freeSearchMode && h.GetGameState(n) == -1) {
+    if (!g_PlayState.freeSearchMode && h.GetGameState(n) == -1) {
         h.SetGameState(n, 0);
         if (record->path_top.empty())
             h.IncrementGameCounter(n);
@@ -171,7 +171,7 @@ bool CMiniGameWindows::OpenMiniGameWindow(int n, const TSubGameDesc* desc, bool 
 
     TSavedGameState first, second;
     std::string text1, text2;
-    if (!freeSearchMode)
+    if (!g_PlayState.freeSearchMode)
         h.GetWindowTexts(n, text1, text2);
     FillSavedState(first, text1, record->path);
     FillSavedState(second, text2, record->path);
@@ -184,12 +184,12 @@ bool CMiniGameWindows::OpenMiniGameWindow(int n, const TSubGameDesc* desc, bool 
         DestroyLive(record);
         if (newEntry)
             opened.erase(n);
-        windowOpen = HasOpenGameWindows();
-        lastWindowGame = windowOpen ? previousLast : nullptr;
+        g_PlayState.windowOpen = HasOpenGameWindows();
+        lastWindowGame = g_PlayState.windowOpen ? previousLast : nullptr;
         return false;
     }
 
-    const int s = freeSearchMode ? 1 : h.GetGameState(n);
+    const int s = g_PlayState.freeSearchMode ? 1 : h.GetGameState(n);
     if (s == 2) {
         window->SetFieldHidden(false);
         h.ClearToolbarLists();
@@ -206,7 +206,7 @@ bool CMiniGameWindows::OpenMiniGameWindow(int n, const TSubGameDesc* desc, bool 
     }
     h.SetHintButtonVisible(false);
 
-    if (freeSearchMode) {
+    if (g_PlayState.freeSearchMode) {
         window->SetSkipCharge(0.0f);
         h.EnableWidget("MapLevelsBtn", false);
     }
@@ -220,18 +220,18 @@ bool CMiniGameWindows::OpenMiniGameWindow(int n, const TSubGameDesc* desc, bool 
     }
 
     h.PlaySound("mini_game_open");
-    if (!freeSearchMode)
+    if (!g_PlayState.freeSearchMode)
         SaveOpenWindowStates(-1);
 
-    if (currentGame) {
+    if (g_PlayState.currentGame) {
         int wait = 0, charge = 0;
         if (h.GetWindowSkipValues(n, wait, charge)) {
             window->SetSkipWait(static_cast<float>(wait));
             window->SetSkipCharge(static_cast<float>(charge));
         }
     }
-    skipWaitTimer = window->GetSkipWait();
-    skipChargePercent = window->GetSkipCharge();
+    g_PlayState.skipWaitTimer = window->GetSkipWait();
+    g_PlayState.skipChargePercent = window->GetSkipCharge();
 
     window->UpdateTopView(0.0f);
 
@@ -255,9 +255,9 @@ bool CMiniGameWindows::OpenMiniGameWindow(int n, const TSubGameDesc* desc, bool 
 
 void CMiniGameWindows::SaveOpenWindowStates(int except) {
     IMiniGameWindowHost& h = Host();
-    if (!h.HasProfile() || !currentGameDesc)
+    if (!h.HasProfile() || !g_PlayState.currentGameDesc)
         return;
-    for (const auto& [n, record] : openSubGames[currentGameDesc]) {
+    for (const auto& [n, record] : openSubGames[g_PlayState.currentGameDesc]) {
         auto live = liveGames.find(record);
         if (live == liveGames.end())
             continue;
@@ -279,35 +279,36 @@ void CMiniGameWindows::CloseMiniGameWindow() {
     h.PlaySound("mini_game_close");
     windowFinishing = false;
     windowTimer = 0.0f;
-    if (!currentGameDesc)
+    if (!g_PlayState.currentGameDesc)
         return;
     SaveOpenWindowStates(-1);
-    for (auto& [n, record] : openSubGames[currentGameDesc]) {
+    for (auto& [n, record] : openSubGames[g_PlayState.currentGameDesc]) {
         auto live = liveGames.find(record);
         if (live == liveGames.end())
             continue;
         IAdventureGame* game = live->second.get();
         if (game->IsFinished() && Window(game)->CanClose() && !windowListsApplied) {
-            if (currentGame)
+            if (g_PlayState.currentGame)
                 h.OnSubGameFinished(n);
             h.ApplyGameObjectLists(game);
         }
         g_TutorialNotes.lastClosedWindowN = n;
-        h.SetWindowSkipValues(n, static_cast<int>(skipWaitTimer), static_cast<int>(skipChargePercent));
+        h.SetWindowSkipValues(n, static_cast<int>(g_PlayState.skipWaitTimer),
+                              static_cast<int>(g_PlayState.skipChargePercent));
         DestroyLive(record);
         windowGame = nullptr;
     }
-    if (currentGame) {
+    if (g_PlayState.currentGame) {
         if (subGameHintsActive) {
             subGameHintsActive = false;
-            h.LoadTutorial(*currentGameDesc);
+            h.LoadTutorial(*g_PlayState.currentGameDesc);
         }
         h.RefreshCurrentGame();
     }
     h.SwitchToolbarToInventory();
     h.SetWidget("template_btn", false, false);
     windowListsApplied = false;
-    windowOpen = false;
+    g_PlayState.windowOpen = false;
     lastWindowGame = nullptr;
     h.EnableWidget("ShowMoveLocation", true);
 }
@@ -315,8 +316,8 @@ void CMiniGameWindows::CloseMiniGameWindow() {
 void CMiniGameWindows::RequestWindowClose() {
     if (worldActionRunning)
         return;
-    if (currentGameDesc) {
-        for (auto& [n, record] : openSubGames[currentGameDesc]) {
+    if (g_PlayState.currentGameDesc) {
+        for (auto& [n, record] : openSubGames[g_PlayState.currentGameDesc]) {
             auto live = liveGames.find(record);
             if (live == liveGames.end())
                 continue;
@@ -330,7 +331,7 @@ void CMiniGameWindows::RequestWindowClose() {
     closeRequested = true;
     if ((Host().WidgetExists("dialog_dialogs") && Host().IsWidgetEnabled("dialog_dialogs")) ||
         (Host().WidgetExists("dialog_dialogs_obj") && Host().IsWidgetEnabled("dialog_dialogs_obj")))
-        windowCloseDelay = 0.0f;
+        g_PlayState.windowCloseDelay = 0.0f;
 }
 
 void CMiniGameWindows::OnSkipWindowButton() {
@@ -345,8 +346,8 @@ void CMiniGameWindows::OnSkipWindowButton() {
 
 void CMiniGameWindows::OnSkipConfirmed() {
     bool insideView = false;
-    if (currentGameDesc) {
-        for (auto& [n, record] : openSubGames[currentGameDesc]) {
+    if (g_PlayState.currentGameDesc) {
+        for (auto& [n, record] : openSubGames[g_PlayState.currentGameDesc]) {
             auto live = liveGames.find(record);
             if (live == liveGames.end())
                 continue;
@@ -354,7 +355,7 @@ void CMiniGameWindows::OnSkipConfirmed() {
             if (!record->path_inside.empty())
                 insideView = true;
             else
-                windowCloseDelay = record->mini_game_wait_time;
+                g_PlayState.windowCloseDelay = record->mini_game_wait_time;
         }
     }
     closeAfterDelay = !insideView;
@@ -389,13 +390,13 @@ void CMiniGameWindows::OpenInsideView(IAdventureGame* game, TGame* record, TFram
 
 bool CMiniGameWindows::GrantSubGameRewards(const TGame* record, bool addItems) {
     IMiniGameWindowHost& h = Host();
-    if (freeSearchMode || !record)
+    if (g_PlayState.freeSearchMode || !record)
         return true;
     for (const std::string& name : record->kill_inventory.list)
         h.RemoveInventoryItem(name);
     if (!record->inventory_finish.list.empty()) {
-        const bool hostIsSubGame = currentGameDesc && currentGameDesc->sub_game;
-        const int hostN = currentGameDesc ? currentGameDesc->n : -1;
+        const bool hostIsSubGame = g_PlayState.currentGameDesc && g_PlayState.currentGameDesc->sub_game;
+        const int hostN = g_PlayState.currentGameDesc ? g_PlayState.currentGameDesc->n : -1;
         if (hostIsSubGame && h.IsHostRewarded(hostN))
             return true;
         if (!h.ShowRewardPanel(*record))
@@ -415,12 +416,12 @@ bool CMiniGameWindows::GrantSubGameRewards(const TGame* record, bool addItems) {
 
 bool CMiniGameWindows::UpdateWindowsPass(float dt, int& state, TFrameInput& input) {
     IMiniGameWindowHost& h = Host();
-    if (!currentGameDesc)
+    if (!g_PlayState.currentGameDesc)
         return false;
-    const qelVector savedOffset = drawOffset;
-    drawOffset = qelVector{0.0f, 0.0f};
-    auto restore = [&] { drawOffset = savedOffset; };
-    for (auto& [n, record] : openSubGames[currentGameDesc]) {
+    const qelVector savedOffset = g_PlayState.drawOffset;
+    g_PlayState.drawOffset = qelVector{0.0f, 0.0f};
+    auto restore = [&] { g_PlayState.drawOffset = savedOffset; };
+    for (auto& [n, record] : openSubGames[g_PlayState.currentGameDesc]) {
         auto live = liveGames.find(record);
         if (live == liveGames.end())
             continue;
@@ -440,7 +441,7 @@ bool CMiniGameWindows::UpdateWindowsPass(float dt, int& state, TFrameInput& inpu
                 w->SetCompleted(true);
             }
         }
-        const int s = freeSearchMode ? 1 : h.GetGameState(n);
+        const int s = g_PlayState.freeSearchMode ? 1 : h.GetGameState(n);
         const bool stillClosing = s == 2 && windowClosing;
         // The record is captured by its own name: a structured binding cannot be captured by every
         // compiler the project builds with.
@@ -449,7 +450,7 @@ bool CMiniGameWindows::UpdateWindowsPass(float dt, int& state, TFrameInput& inpu
                    (windowClosing && desc->path_inside.empty() && desc->path_top.empty());
         };
         const bool finished = s >= 3 || stillClosing || reportsDone();
-        if (freeSearchMode && finished) {
+        if (g_PlayState.freeSearchMode && finished) {
             h.ShowLevelEndSplash();
             afterDialogStarted = false;
             restore();
@@ -490,11 +491,11 @@ bool CMiniGameWindows::UpdateWindowsPass(float dt, int& state, TFrameInput& inpu
         SaveOpenWindowStates(n);
         stateAfterWindow = state == 3 ? 3 : 2;
         state = 5;
-        windowCloseDelay = record->mini_game_wait_time;
+        g_PlayState.windowCloseDelay = record->mini_game_wait_time;
         windowTimer = windowClosing ? 0.0f : g_GameParams.wait_time_for_game_end;
         windowClosing = false;
         restore();
-        windowOpen = false;
+        g_PlayState.windowOpen = false;
         lastWindowGame = nullptr;
         h.UpdateMoveLocationButton();
         return false;
@@ -506,25 +507,25 @@ bool CMiniGameWindows::UpdateWindowsPass(float dt, int& state, TFrameInput& inpu
 void CMiniGameWindows::UpdateWindowFinishing(float dt, int& state, TFrameInput& input) {
     IMiniGameWindowHost& h = Host();
     if (h.IsWidgetEnabled("dialog_dialogs") || h.IsWidgetEnabled("dialog_dialogs_obj"))
-        windowCloseDelay = 0.0f;
+        g_PlayState.windowCloseDelay = 0.0f;
     h.EnableWidget("SkipMiniWindowBtn", false);
     h.SetHintButtonVisible(true);
     windowClosing = true;
-    windowCloseDelay -= dt;
+    g_PlayState.windowCloseDelay -= dt;
     if (!closeAfterDelay && !closeRequested)
         fadeOutAfterFinish = true;
-    if (currentGame)
-        currentGame->Update(dt, input);
-    if (windowTimer > 0.0f && windowCloseDelay < 0.0f) {
-        windowCloseDelay = windowTimer;
+    if (g_PlayState.currentGame)
+        g_PlayState.currentGame->Update(dt, input);
+    if (windowTimer > 0.0f && g_PlayState.windowCloseDelay < 0.0f) {
+        g_PlayState.windowCloseDelay = windowTimer;
         windowTimer = 0.0f;
     }
     windowTimer = -1.0f;
     windowTimer -= dt;
-    if (windowCloseDelay < 0.0f)
+    if (g_PlayState.windowCloseDelay < 0.0f)
         windowClosing = true;
-    if (currentGameDesc) {
-        for (auto& [n, record] : openSubGames[currentGameDesc]) {
+    if (g_PlayState.currentGameDesc) {
+        for (auto& [n, record] : openSubGames[g_PlayState.currentGameDesc]) {
             auto live = liveGames.find(record);
             if (live == liveGames.end())
                 continue;
@@ -536,18 +537,18 @@ void CMiniGameWindows::UpdateWindowFinishing(float dt, int& state, TFrameInput& 
             g->UpdateEffects(dt);
         }
     }
-    if (windowCloseDelay > 0.0f || h.IsWidgetVisible("dialog_dialogs"))
+    if (g_PlayState.windowCloseDelay > 0.0f || h.IsWidgetVisible("dialog_dialogs"))
         return;
     if (!windowGame) {
         state = stateAfterWindow;
         h.SetWidget("template_btn", false, false);
         return;
     }
-    if (!(windowTimer <= 0.0f && (windowAlpha == 0.0f || !windowClosing)))
+    if (!(windowTimer <= 0.0f && (g_PlayState.windowAlpha == 0.0f || !windowClosing)))
         return;
     windowFinishing = false;
-    if (currentGameDesc) {
-        for (auto& [n, record] : openSubGames[currentGameDesc]) {
+    if (g_PlayState.currentGameDesc) {
+        for (auto& [n, record] : openSubGames[g_PlayState.currentGameDesc]) {
             auto live = liveGames.find(record);
             if (live == liveGames.end() || live->second.get() != windowGame)
                 continue;
@@ -570,12 +571,12 @@ void CMiniGameWindows::UpdateWindowFinishing(float dt, int& state, TFrameInput& 
 
 void CMiniGameWindows::UpdateButtonFade(bool drew) {
     IMiniGameWindowHost& h = Host();
-    h.SetWidgetAlpha("CloseMiniWindowBtn", static_cast<int>(windowAlpha));
-    h.SetWidgetAlpha("SkipMiniWindowBtn", static_cast<int>(windowAlpha));
-    const float d = windowCloseDelay;
+    h.SetWidgetAlpha("CloseMiniWindowBtn", static_cast<int>(g_PlayState.windowAlpha));
+    h.SetWidgetAlpha("SkipMiniWindowBtn", static_cast<int>(g_PlayState.windowAlpha));
+    const float d = g_PlayState.windowCloseDelay;
     const float speed = g_GameParams.mini_window_coeff_open;
     if (fadeOutAfterFinish) {
-        if (d <= 0.0f && !MoveFloatTowards(&windowAlpha, 0.0f, speed)) {
+        if (d <= 0.0f && !MoveFloatTowards(&g_PlayState.windowAlpha, 0.0f, speed)) {
             fadeOutAfterFinish = false;
             windowTimer = 0.0f;
         }
@@ -583,16 +584,16 @@ void CMiniGameWindows::UpdateButtonFade(bool drew) {
     }
     if (!closeRequested && !closeAfterDelay) {
         if (d <= 0.0f)
-            MoveFloatTowards(&windowAlpha, drew ? 255.0f : 0.0f, speed);
+            MoveFloatTowards(&g_PlayState.windowAlpha, drew ? 255.0f : 0.0f, speed);
         if (!drew) {
             h.EnableWidget("CloseMiniWindowBtn", false);
             h.EnableWidget("SkipMiniWindowBtn", false);
         }
         return;
     }
-    if (d > 0.0f || MoveFloatTowards(&windowAlpha, 0.0f, speed))
+    if (d > 0.0f || MoveFloatTowards(&g_PlayState.windowAlpha, 0.0f, speed))
         return;
-    const int hintMode = currentGameDesc && currentGameDesc->disable_hint ? 2 : 0;
+    const int hintMode = g_PlayState.currentGameDesc && g_PlayState.currentGameDesc->disable_hint ? 2 : 0;
     if (closeRequested) {
         CloseMiniGameWindow();
         h.SetWidget("CloseMiniWindowBtn", false, false);

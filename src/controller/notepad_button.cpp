@@ -24,7 +24,7 @@ void CNotepadButton::FlashNotepadButton() {
 }
 
 void CNotepadButton::UpdateNotepadAnimation(float dt) {
-    if (!flashing || toolbarLocked)
+    if (!flashing || g_PlayState.toolbarLocked)
         return;
     INotepadButtonHost& h = Host();
     switch (animKind) {

@@ -37,6 +37,7 @@ void RecordPlayerFlagInProfile() {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     if (!profile)
         return;
-    profile->progress.player_flags.insert(currentLocation.TechName + std::to_string(currentPlayer));
+    profile->progress.player_flags.insert(g_PlayState.currentLocation.TechName +
+                                          std::to_string(g_PlayState.currentPlayer));
     profile->SaveGame();
 }

@@ -15,7 +15,7 @@
 namespace {
 
 void ReplaceHintAnimation(const char* name) {
-    const int old = hintAnimation;
+    const int old = g_PlayState.hintAnimation;
     const int fresh = g_AnimationManager.CreateAnimation(name);
     TAnimationIdEntry* from = old != -1 ? g_AnimationManager.GetInstanceEntry(old) : nullptr;
     TAnimationIdEntry* to = fresh != -1 ? g_AnimationManager.GetInstanceEntry(fresh) : nullptr;
@@ -27,7 +27,7 @@ void ReplaceHintAnimation(const char* name) {
         int doomed = old;
         g_AnimationManager.DeleteAnimation(&doomed, false);
     }
-    hintAnimation = fresh;
+    g_PlayState.hintAnimation = fresh;
 }
 
 // One axis of the shake: a new target when the axis rests, else a step towards it.
@@ -75,8 +75,8 @@ void ApplyDifficulty(int d, TProfile* profile, const TCustomDifficulty& custom, 
     if (!profile)
         return;
     TProfileSettings& s = profile->settings;
-    if (hintChargeTimer >= s.hint_recharge + g_GameParams.first_hint_charge_time)
-        hintChargeTimer = 1000.0f;
+    if (g_PlayState.hintChargeTimer >= s.hint_recharge + g_GameParams.first_hint_charge_time)
+        g_PlayState.hintChargeTimer = 1000.0f;
     s.difficulty = d;
     switch (d) {
     case 0:
@@ -103,9 +103,9 @@ void ApplyDifficulty(int d, TProfile* profile, const TCustomDifficulty& custom, 
         s.skip_puzzle_button = false;
         hintAnimPending = true;
         // The hard difficulty has no hint animation: the instance is deleted, not only forgotten.
-        if (hintAnimation != -1)
-            g_AnimationManager.DeleteAnimation(&hintAnimation, false);
-        hintAnimation = -1;
+        if (g_PlayState.hintAnimation != -1)
+            g_AnimationManager.DeleteAnimation(&g_PlayState.hintAnimation, false);
+        g_PlayState.hintAnimation = -1;
         break;
     case 3:
         ApplyCustomDifficulty(s, custom);
@@ -120,7 +120,7 @@ void ApplyDifficulty(int d, TProfile* profile, const TCustomDifficulty& custom, 
 void CViewShift::Start(float newAmplitude) {
     if (running)
         return;
-    savedOffset = drawOffset;
+    savedOffset = g_PlayState.drawOffset;
     amplitude = newAmplitude;
     movingX = false;
     movingY = false;
@@ -135,7 +135,7 @@ void CViewShift::Update(float dt, IAdventureGame* game) {
     const bool decaying = MoveValueTowards(amplitude, 0.0f, 0.7f, &dt);
     if (!decaying && !movingX && !movingY) {
         running = false;
-        drawOffset = savedOffset;
+        g_PlayState.drawOffset = savedOffset;
         offsetX = 0.0f;
         offsetY = 0.0f;
         zoomRestoring = true;
@@ -144,8 +144,8 @@ void CViewShift::Update(float dt, IAdventureGame* game) {
     const float a = amplitude < 0.2f ? 0.2f : amplitude;
     ShakeAxis(amplitude, a * 85.0f, dt, offsetX, targetX, movingX, signX);
     ShakeAxis(amplitude, a * 87.0f, dt, offsetY, targetY, movingY, signY);
-    drawOffset.x = savedOffset.x + offsetX;
-    drawOffset.y = savedOffset.y + offsetY;
+    g_PlayState.drawOffset.x = savedOffset.x + offsetX;
+    g_PlayState.drawOffset.y = savedOffset.y + offsetY;
     if (game)
         MoveZoom(game, 101.0f, dt);
 }

@@ -97,14 +97,14 @@ void CGuiToolbarWidgets::SetToolbarEnabled(bool enabled) {
 
 void CToolbarLock::Lock(bool lock, IToolbarWidgets& w) {
     const bool e = !lock;
-    toolbarLocked = lock;
+    g_PlayState.toolbarLocked = lock;
     if (w.HasRightMenu()) {
         w.SetHintButtonMode(lock ? 2 : 0);
         for (const char* name : kToolbarRightMenuButtons)
             if (w.Exists(name))
                 w.Set(name, e, e);
         if (!lock)
-            w.Check(currentPlayer == 1 ? "ButtonPlayer2" : "ButtonPlayer1");
+            w.Check(g_PlayState.currentPlayer == 1 ? "ButtonPlayer2" : "ButtonPlayer1");
     }
     if (w.Exists("SearchListBtn")) {
         if (lock) {

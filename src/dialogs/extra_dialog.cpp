@@ -259,11 +259,11 @@ bool CExtraDialog::StartGame() {
         return false;
     }
     const auto parent = at.find("parent_game");
-    g_extraReplay.location = location->second;
-    g_extraReplay.subLocation = std::atoi(sub->second.c_str());
-    g_extraReplay.game = std::atoi(game->second.c_str());
-    g_extraReplay.parentGame = parent == at.end() ? -1 : std::atoi(parent->second.c_str());
-    extraPlayMode = currentTab == EXTRA_TAB_FREE_SEARCH ? 1 : 2;
+    g_PlayState.extraReplay.location = location->second;
+    g_PlayState.extraReplay.subLocation = std::atoi(sub->second.c_str());
+    g_PlayState.extraReplay.game = std::atoi(game->second.c_str());
+    g_PlayState.extraReplay.parentGame = parent == at.end() ? -1 : std::atoi(parent->second.c_str());
+    g_PlayState.extraPlayMode = currentTab == EXTRA_TAB_FREE_SEARCH ? 1 : 2;
     if (auto* menu = dynamic_cast<CAuthorizeScene*>(g_SceneManager.GetCurrentScene()))
         menu->StartFreeSearchMode();
     return true;

@@ -209,10 +209,10 @@ void CGlobalMapHidingDialog::SetupForLocation(const TLocation& value, qelResourc
     for (TLevelSprite& sprite : levelSprites)
         sprite.sprite = MapSprite(sprite.spt_name);
 
-    const TPlayerBlockDesc* block = location.FindPlayerBlock(currentPlayer);
+    const TPlayerBlockDesc* block = location.FindPlayerBlock(g_PlayState.currentPlayer);
     const std::vector<TGlobalMapDesc> noRooms;
     const std::vector<TGlobalMapDesc>& rooms = block && block->rooms ? block->rooms->Rooms : noRooms;
-    TInventoryState& inventory = profile->progress.GetInventoryState(currentPlayer);
+    TInventoryState& inventory = profile->progress.GetInventoryState(g_PlayState.currentPlayer);
     currentRoom = ClampGlobalRoom(inventory.value_a, static_cast<int>(rooms.size()));
     CurrentGlobalRoom = rooms.empty() ? TGlobalMapDesc() : rooms[static_cast<size_t>(currentRoom)];
 
@@ -235,7 +235,7 @@ void CGlobalMapHidingDialog::SetupForLocation(const TLocation& value, qelResourc
     }
 
     bool hasState = false;
-    const int level = GetGlobalMapLevel(profile->progress, currentPlayer, &hasState);
+    const int level = GetGlobalMapLevel(profile->progress, g_PlayState.currentPlayer, &hasState);
     if (mainBackground)
         if (qelSprite* back = MapSprite(GetGlobalMapBackgroundName(level, CurrentGlobalRoom)))
             mainBackground->SetSprite(back);
@@ -245,7 +245,7 @@ void CGlobalMapHidingDialog::SetupForLocation(const TLocation& value, qelResourc
     const std::string movie = GetGlobalMapMovieName(level, hasState);
     if (!movie.empty())
         levelMovie = g_VarlinMovieManager.OpenMovie(movie);
-    const bool otherGame = currentGame && !currentGame->IsMatch3Game();
+    const bool otherGame = g_PlayState.currentGame && !g_PlayState.currentGame->IsMatch3Game();
     if (levelName)
         levelName->SetText(GetGlobalMapLevelText(level, hasState, otherGame));
 
@@ -314,8 +314,8 @@ void CGlobalMapHidingDialog::SetRoom(const TGlobalMapDesc& value, std::vector<TG
 
 void CGlobalMapHidingDialog::Open() {
     // The play screen's map is built from the location the controller plays, unless a room was given.
-    if (!dynamic_cast<CGlobalMapLocations*>(this) && locationResources)
-        SetupForLocation(currentLocation, locationResources.get());
+    if (!dynamic_cast<CGlobalMapLocations*>(this) && g_PlayState.locationResources)
+        SetupForLocation(g_PlayState.currentLocation, g_PlayState.locationResources.get());
     CXDialog::Open();
     SetProperty("locked_spot", "");
     // Brought back after a locked spot's click: the card telling why opens once the map has faded in (the
@@ -337,7 +337,7 @@ void CGlobalMapHidingDialog::Open() {
     finishSprite = pack ? pack->GetSprite("spt_finish") : nullptr;
     if (!finishSprite)
         finishSprite = MapSprite("spt_finish");
-    if (g_GameParams.global_map || freeSearchMode) {
+    if (g_GameParams.global_map || g_PlayState.freeSearchMode) {
         SetMapMode(true);
         std::wstring place;
         Utf8ToWide(room.map_desc, place);
@@ -403,7 +403,7 @@ void CGlobalMapHidingDialog::Close(bool ok) {
     closedByCancel = !ok;
     fade.Start(false, false, false, nullptr);
     // Leaving the map with OK while the adventure runs marks the map as seen by this player here.
-    if (ok && adventureReady)
+    if (ok && g_PlayState.adventureReady)
         RecordPlayerFlagInProfile();
 }
 
@@ -411,14 +411,14 @@ void CGlobalMapHidingDialog::OnFadeDone() {
     if (travel) {
         travel = false;
         TProfile* profile = g_ProfileManager.GetCurrentProfile();
-        const TPlayerBlockDesc* block = location.FindPlayerBlock(currentPlayer);
+        const TPlayerBlockDesc* block = location.FindPlayerBlock(g_PlayState.currentPlayer);
         const std::string next = g_LocationSequence.GetNextName(block ? block->Name : location.TechName);
         IControllerHost* host = GetControllerHost();
-        pendingLocationName = next;
+        g_PlayState.pendingLocationName = next;
         g_DeferredDraws.backdrop.SetSprites(nullptr, nullptr, 0, nullptr);
         g_DeferredDraws.backdrop.ClearLayers();
         if (!next.empty()) {
-            pendingEndAction = 0;
+            g_PlayState.pendingEndAction = 0;
             if (host)
                 host->ChangeScene(kSceneNextLocation, false);
         } else {
@@ -427,7 +427,7 @@ void CGlobalMapHidingDialog::OnFadeDone() {
                 profile->progress.adventure_completed = true;
                 profile->SaveGame();
             }
-            pendingEndAction = 3;
+            g_PlayState.pendingEndAction = 3;
             if (host)
                 host->ChangeScene(kSceneMainMenu, false);
         }
@@ -437,8 +437,8 @@ void CGlobalMapHidingDialog::OnFadeDone() {
     SetProperty("chosen_game", std::to_string(closeWithOk ? chosenGame : -1).c_str());
     SetProperty("spot_clicked", closeWithOk && chosenSpot != -1 ? "1" : "0");
     CXDialog::Close(closeWithOk);
-    if (pendingEndAction != 1)
-        pendingEndAction = 0;
+    if (g_PlayState.pendingEndAction != 1)
+        g_PlayState.pendingEndAction = 0;
     if (g_GameParams.global_map)
         SetMapMode(false);
     if (menuRequested) {
@@ -458,7 +458,7 @@ void CGlobalMapHidingDialog::OnMapMenu() {
 }
 
 void CGlobalMapHidingDialog::ShowEndComics() {
-    const TPlayerBlockDesc* block = location.FindPlayerBlock(currentPlayer);
+    const TPlayerBlockDesc* block = location.FindPlayerBlock(g_PlayState.currentPlayer);
     auto* comics = dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "comics_dialog"));
     // The pages go to any dialog of that name that takes comic pages; without one the travel starts.
     auto* pages = dynamic_cast<IComicsPages*>(comics);
@@ -478,7 +478,7 @@ void CGlobalMapHidingDialog::OnEndComicsClosed() {
         return;
     comicsState = 0;
     StartTravel();
-    pendingEndAction = 3;
+    g_PlayState.pendingEndAction = 3;
 }
 
 void CGlobalMapHidingDialog::StartTravel() {
@@ -496,7 +496,7 @@ void CGlobalMapHidingDialog::SetMapMode(bool on) {
     CBaseGui* panel = hudPanel;
     if (!panel)
         return;
-    const bool freePlay = freeSearchMode;
+    const bool freePlay = g_PlayState.freeSearchMode;
     if (g_GameParams.global_map || freePlay) {
         panel->SetVisible(true);
         panel->SetEnabled(true);
@@ -597,11 +597,11 @@ EGlobalMapClick CGlobalMapHidingDialog::ClickAt(const qelVector& point, int* spo
             // The player goes on with the game the progress keeps for the sub-location.
             if (profile) {
                 if (const TSavedGameState* saved = profile->progress.FindGameState(spot.n)) {
-                    auto it = saved->game_by_player.find(currentPlayer);
+                    auto it = saved->game_by_player.find(g_PlayState.currentPlayer);
                     if (it != saved->game_by_player.end() && it->second >= 0)
                         game = it->second;
                 }
-                profile->progress.GetInventoryState(currentPlayer).return_sub_location = spot.n;
+                profile->progress.GetInventoryState(g_PlayState.currentPlayer).return_sub_location = spot.n;
                 // Outside the map mode the controller starts the sub-location the progress names: the
                 // chosen spot's, not the one played last.
                 profile->progress.sub_location = spot.n;
@@ -655,12 +655,12 @@ bool CGlobalMapHidingDialog::TakeTransitionClick(const qelVector& point) {
         if (std::sqrt(dx * dx + dy * dy) > way.click_radius)
             continue;
         TProfile* profile = g_ProfileManager.GetCurrentProfile();
-        const TPlayerBlockDesc* block = location.FindPlayerBlock(currentPlayer);
+        const TPlayerBlockDesc* block = location.FindPlayerBlock(g_PlayState.currentPlayer);
         if (!profile || !block || !block->rooms)
             return false;
         for (size_t r = 0; r < block->rooms->Rooms.size(); ++r)
             if (block->rooms->Rooms[r].room_id == way.dst_room) {
-                profile->progress.GetInventoryState(currentPlayer).value_a = static_cast<int>(r);
+                profile->progress.GetInventoryState(g_PlayState.currentPlayer).value_a = static_cast<int>(r);
                 SetupForLocation(location, pack);
                 return true;
             }
@@ -675,8 +675,8 @@ void CGlobalMapHidingDialog::Update(float dt) {
     pressOfOpenFrame = false;
     // The map's splash shows as the hint overlay: it comes with the controller's splash countdown and
     // goes when the countdown ends.
-    if (splashSeen != mapSplashRunning) {
-        splashSeen = mapSplashRunning;
+    if (splashSeen != g_PlayState.mapSplashRunning) {
+        splashSeen = g_PlayState.mapSplashRunning;
         SetHintOverlay(splashSeen);
     }
     fade.Update(dt);
@@ -704,8 +704,8 @@ void CGlobalMapHidingDialog::Update(float dt) {
     // last, unless the player left a room through the in-game menu and comes back to choose where to play,
     // or that room has ended (a room of two players ends at its second win and leads here): a finished
     // room is not entered again.
-    if (!g_GameParams.global_map && !freeSearchMode && !locationComplete && !mapWaitsForChoice &&
-        !PlayedLastHasEnded()) {
+    if (!g_GameParams.global_map && !g_PlayState.freeSearchMode && !locationComplete &&
+        !g_PlayState.mapWaitsForChoice && !PlayedLastHasEnded()) {
         fade.Reset();
         SetChildText(hudPanel, "place_desc", L"");
         if (hudPanel)
@@ -714,7 +714,7 @@ void CGlobalMapHidingDialog::Update(float dt) {
         if (chosenGame < 0)
             if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
                 bool hasState = false;
-                const int level = GetGlobalMapLevel(profile->progress, currentPlayer, &hasState);
+                const int level = GetGlobalMapLevel(profile->progress, g_PlayState.currentPlayer, &hasState);
                 chosenGame = level < 0 ? 0 : level;
             }
         OnFadeDone();

@@ -13,15 +13,15 @@
 
 void CGlobalMapLocations::Update(float dt) {
     // Only the map shown for the replay hands it on.
-    if (visible && (extraPlayMode == 1 || extraPlayMode == 2)) {
-        extraPlayMode += 2;
-        targetName = g_extraReplay.location;
-        targetSubLocation = g_extraReplay.subLocation;
-        targetGame = g_extraReplay.game;
+    if (visible && (g_PlayState.extraPlayMode == 1 || g_PlayState.extraPlayMode == 2)) {
+        g_PlayState.extraPlayMode += 2;
+        targetName = g_PlayState.extraReplay.location;
+        targetSubLocation = g_PlayState.extraReplay.subLocation;
+        targetGame = g_PlayState.extraReplay.game;
         SetProperty("target_location", targetName.c_str());
         SetProperty("target_sub_location", std::to_string(targetSubLocation).c_str());
         SetProperty("target_game", std::to_string(targetGame).c_str());
-        SetProperty("parent_game", std::to_string(g_extraReplay.parentGame).c_str());
+        SetProperty("parent_game", std::to_string(g_PlayState.extraReplay.parentGame).c_str());
         Close(false);
     }
     CGlobalMapHidingDialog::Update(dt);
@@ -40,7 +40,7 @@ void CGlobalMapLocations::OnSpotChosen(const TGlobalMapSub& spot) {
 void CGlobalMapLocations::Open() {
     // Free play (not a replay of the extras, which hands its own choice on) chooses among the rooms of the
     // location sequence.
-    if (freeSearchMode && extraPlayMode != 1 && extraPlayMode != 2)
+    if (g_PlayState.freeSearchMode && g_PlayState.extraPlayMode != 1 && g_PlayState.extraPlayMode != 2)
         SetupRoom(*g_LocationSequence.GetRooms(), nullptr);
     // A choice of an earlier opening is no target of this one (a cancel without a choice starts nothing).
     for (const char* name : {"target_location", "target_sub_location", "target_game"})

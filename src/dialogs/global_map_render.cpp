@@ -59,7 +59,8 @@ void CGlobalMapHidingDialog::Render() {
     if (arrowAnimation != -1) {
         bool hasState = false;
         TProfile* profile = g_ProfileManager.GetCurrentProfile();
-        const int level = profile ? GetGlobalMapLevel(profile->progress, currentPlayer, &hasState) : -1;
+        const int level =
+            profile ? GetGlobalMapLevel(profile->progress, g_PlayState.currentPlayer, &hasState) : -1;
         const qelVector arrow = GetGlobalMapArrowPos(level);
         g_AnimationManager.RenderAnimation(arrowAnimation, arrow.x, arrow.y, 0.0f, nullptr, &kOpaque);
     }

@@ -228,7 +228,7 @@ bool CMapLevels::IsGameOpen(int game) const {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     if (!profile)
         return false;
-    const TSavedGameState* state = profile->progress.FindGameState(currentSubLocationN);
+    const TSavedGameState* state = profile->progress.FindGameState(g_PlayState.currentSubLocationN);
     return state && state->texts_by_game.count(game) != 0;
 }
 
@@ -240,8 +240,8 @@ void CMapLevels::ShowLevel(int level) {
         const int pictures = static_cast<int>(control.stateSprites.size());
         if (control.type == TMapLevelCtrl::TypeGame || control.type == TMapLevelCtrl::TypeArrow) {
             control.state = IsGameOpen(control.game) ? TMapLevelCtrl::StateOpen : TMapLevelCtrl::StateLocked;
-            if (control.type == TMapLevelCtrl::TypeGame && currentGameDesc &&
-                currentGameDesc->n == control.game)
+            if (control.type == TMapLevelCtrl::TypeGame && g_PlayState.currentGameDesc &&
+                g_PlayState.currentGameDesc->n == control.game)
                 control.state = TMapLevelCtrl::StatePlaying;
             // A state without its own picture shows as open.
             if (control.state >= pictures)
@@ -259,11 +259,12 @@ void CMapLevels::ShowLevel(int level) {
 void CMapLevels::Open() {
     CXDialog::Open();
     LoadLevels(kLevelsFile);
-    if (currentGameDesc) {
+    if (g_PlayState.currentGameDesc) {
         bool found = false;
         for (const auto& [number, controls] : levels) {
             for (const TMapLevelCtrl& control : controls)
-                if (control.type == TMapLevelCtrl::TypeGame && control.game == currentGameDesc->n) {
+                if (control.type == TMapLevelCtrl::TypeGame &&
+                    control.game == g_PlayState.currentGameDesc->n) {
                     currentLevel = number;
                     found = true;
                     break;
@@ -328,7 +329,7 @@ void CMapLevels::UpdateControls(float dt) {
                         ShowLevel(currentLevel);
                         return;
                     }
-                    CBaseGame* game = GameOf(currentGame);
+                    CBaseGame* game = GameOf(g_PlayState.currentGame);
                     if (control.type == TMapLevelCtrl::TypeGame && control.game != -1 && game &&
                         game->GetGameNumber() != control.game) {
                         g_GuiManager.Input().click.Take(EClickOwner::Dialog, name);
@@ -336,7 +337,7 @@ void CMapLevels::UpdateControls(float dt) {
                             controller->CloseMiniGameWindow();
                         PlayMapSound(pressSound);
                         game->requestedNextGame = control.game;
-                        skipSwitchFade = true;
+                        g_PlayState.skipSwitchFade = true;
                         // The map closes with the next frame, so that the room under it does not take the
                         // press as a click of its own in this one.
                         closePending = true;

@@ -59,8 +59,8 @@ std::wstring RowText(const wchar_t* kind, int number, const std::wstring& name) 
 }
 
 TSubLocation* CurrentSub() {
-    const int n = currentSubLocationN == -1 ? 0 : currentSubLocationN;
-    for (TSubLocation& sub : currentLocation.Location)
+    const int n = g_PlayState.currentSubLocationN == -1 ? 0 : g_PlayState.currentSubLocationN;
+    for (TSubLocation& sub : g_PlayState.currentLocation.Location)
         if (sub.n == n)
             return &sub;
     return nullptr;
@@ -202,7 +202,7 @@ bool CShowAllGameDialog::ChooseRightRow(int row) {
         return false;
     const int n = right->second.number;
     if (right->second.text.find(L"MiniGame") == std::wstring::npos) {
-        CBaseGame* game = GameOf(currentGame);
+        CBaseGame* game = GameOf(g_PlayState.currentGame);
         if (!game)
             return false;
         CloseWithOk();
@@ -210,7 +210,7 @@ bool CShowAllGameDialog::ChooseRightRow(int row) {
         return true;
     }
     // A mini-game starts afresh: its saved state in this sub-location is dropped first.
-    if (TSavedGameState* state = profile->progress.FindGameState(currentSubLocationN)) {
+    if (TSavedGameState* state = profile->progress.FindGameState(g_PlayState.currentSubLocationN)) {
         state->texts_by_game.erase(n);
         state->texts_after_progress_by_game.erase(n);
         state->counters_a.erase(n);

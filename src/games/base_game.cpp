@@ -198,7 +198,7 @@ void DrawAt(qelSprite* sprite, qelVector at, float scale, uint32_t colour) {
 }
 
 uint32_t WindowColour() {
-    int a = std::clamp(static_cast<int>(windowAlpha), 0, 255);
+    int a = std::clamp(static_cast<int>(g_PlayState.windowAlpha), 0, 255);
     return (static_cast<uint32_t>(a) << 24) | 0xFFFFFFu;
 }
 

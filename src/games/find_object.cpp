@@ -78,7 +78,7 @@ CFindObject::~CFindObject() {
 }
 
 bool CFindObject::Init() {
-    BuildSubLocationConditions(currentLocation);
+    BuildSubLocationConditions(g_PlayState.currentLocation);
     CBaseGame::Init();
     g_CursorSet.SelectCursor(0);
     if (!rightMenu)
@@ -98,7 +98,7 @@ bool CFindObject::Init() {
     clickScore = GetParamInt("click_score");
     findsText = GetParam("finds");
     findSerial = 0;
-    if (freeSearchMode) {
+    if (g_PlayState.freeSearchMode) {
         for (const char* name : {"remaining_obj", "HidingBackGround_add_ex", "HidingBackGround_add_re"})
             if (CBaseGui* w = rightMenu->FindChild(name))
                 w->SetVisible(false);
@@ -136,13 +136,13 @@ bool CFindObject::Init() {
 }
 
 bool CFindObject::IsCompleted() {
-    if (record && record->Location && !freeSearchMode)
+    if (record && record->Location && !g_PlayState.freeSearchMode)
         return false;
     return completed;
 }
 
 bool CFindObject::IsFinished() {
-    if (record && record->Location && !freeSearchMode)
+    if (record && record->Location && !g_PlayState.freeSearchMode)
         return false;
     return finished;
 }
@@ -216,7 +216,7 @@ bool CFindObject::TakeFoundObject(CWorldObject* object, bool force, bool composi
     const TGlobalObjectRecord* global = nullptr;
     bool accepted = force;
     if (!accepted) {
-        bool toLastRule = object->combi_mutex > 0 || ((!desc || desc->decor) && freeSearchMode);
+        bool toLastRule = object->combi_mutex > 0 || ((!desc || desc->decor) && g_PlayState.freeSearchMode);
         if (!toLastRule) {
             if (desc && IsInVisibleSearchList(desc) && object->GetInventoryObj().empty())
                 accepted = true;
@@ -291,7 +291,7 @@ bool CFindObject::TakeFoundObject(CWorldObject* object, bool force, bool composi
     finished = IsListExhausted(true) && !locationPending;
     if (finished && !wasFinished) {
         if (profile)
-            if (TSavedGameState* state = profile->progress.FindGameState(currentSubLocationN))
+            if (TSavedGameState* state = profile->progress.FindGameState(g_PlayState.currentSubLocationN))
                 state->done_flag = true;
         for (int kind : {TriggerEnd, TriggerAttentiveness, TriggerFalseClicks, TriggerSpeed})
             FireBehaviorTrigger(kind);
@@ -304,8 +304,8 @@ bool CFindObject::TakeFoundObject(CWorldObject* object, bool force, bool composi
 }
 
 void CFindObject::OnMisclick() {
-    if (draggedObject || !listWidget || listWidget->rows.empty() || penaltyTime > 0.0f || freeSearchMode ||
-        GetTopDialog() != nullptr || IsMouseOverHud())
+    if (draggedObject || !listWidget || listWidget->rows.empty() || penaltyTime > 0.0f ||
+        g_PlayState.freeSearchMode || GetTopDialog() != nullptr || IsMouseOverHud())
         return;
     ++misclickRun;
     ++misclicks;
@@ -373,96 +373,6 @@ bool CFindObject::TakeNextListedObject() {
         TakeFoundObject(o, true, false, true);
     }
     return true;
-}
-
-// ---- queries over the game's own objects ----
-
-namespace {
-
-std::string TypeOf(const CWorldObject* object) {
-    const TObjectDesc* desc = object ? object->GetDesc() : nullptr;
-    return desc ? desc->type : std::string();
-}
-
-} // namespace
-
-CWorldObject* CFindObject::FindObjectByType(const std::string& type) {
-    for (CWorldObject* o : g_worldObjectManager.ObjectsOf(this))
-        if (o->GetDesc() && o->GetDesc()->type == type)
-            return o;
-    return nullptr;
-}
-
-CWorldObject* CFindObject::FindObjectByReceiverMutex(int value) {
-    return g_worldObjectManager.FindObjectByReceiverMutex(value);
-}
-
-bool CFindObject::AnyWorldObjectBusy() {
-    for (auto& [index, field] : g_worldObjectManager.fields)
-        for (CWorldObject* o : field.objects)
-            if (o->IsBusy())
-                return true;
-    return false;
-}
-
-int CFindObject::FindSubGameForObject(CWorldObject* object, const TSubGameBlock** block,
-                                      const TSubGameDesc** subGame) {
-    if (freeSearchMode || !object)
-        return -1;
-    const std::string type = TypeOf(object);
-    for (const TSubGameDesc& s : subGames)
-        if (s.clk_object == type && s.state == object->state_index) {
-            if (block)
-                *block = &s.sub_game_block;
-            if (subGame)
-                *subGame = &s;
-            return s.game;
-        }
-    return -1;
-}
-
-int CFindObject::FindSubLocationOfObject(CWorldObject* object) {
-    if (freeSearchMode || !object)
-        return -1;
-    const std::string type = TypeOf(object);
-    for (const TSubGameDesc& s : subGames)
-        if (s.clk_object == type)
-            return s.sublocation;
-    return -1;
-}
-
-bool CFindObject::HasPendingActiveObjects(std::set<CWorldObject*>* out) {
-    TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    if (freeSearchMode || !profile)
-        return false;
-    bool any = false;
-    for (CWorldObject* o : g_worldObjectManager.ObjectsOf(this)) {
-        const TSubGameDesc* subGame = nullptr;
-        const int gameN = FindSubGameForObject(o, nullptr, &subGame);
-        bool counts = false;
-        if (subGame && subGame->sublocation != -1) {
-            const int n = subGame->sublocation;
-            const TSavedGameState* state = profile->progress.FindGameState(n);
-            counts = IsSubLocationEnabled(n, currentLocation, nullptr) &&
-                     !(state && IsSubLocationCompleted(n, *state));
-        } else if (gameN != -1) {
-            // A sub-game still to open: the location lists it.
-            for (const TSubLocation& sub : currentLocation.Location)
-                counts = counts || sub.FindGame(gameN) != nullptr;
-        }
-        if (!counts)
-            continue;
-        any = true;
-        if (out)
-            out->insert(o);
-    }
-    return any;
-}
-
-void CFindObject::RefreshWorldObjects() {
-    std::set<CWorldObject*> pending;
-    HasPendingActiveObjects(&pending);
-    pendingActiveObjects = std::move(pending);
 }
 
 void CFindObject::AttachFindOpenEmitters() {

@@ -215,7 +215,7 @@ bool CFindObject::DispatchObjectAction(CWorldObject* object, bool automatic, boo
     if (!newClick && !automatic)
         return false;
     const int action = object->GetStateAction();
-    if (freeSearchMode && action != kActionClick && !automatic)
+    if (g_PlayState.freeSearchMode && action != kActionClick && !automatic)
         return false;
 
     switch (action) {
@@ -258,7 +258,8 @@ bool CFindObject::TakeObjectAction(CWorldObject* object, TStateHidingObjDesc& st
     // there is no close-up to show, the item flies into its slot at once.
     closeUpObject = object;
     closeUpDesc = &desc;
-    const bool closeUpShown = ((record && record->Location) || windowOpen) && ShowObjectCloseUp(object);
+    const bool closeUpShown =
+        ((record && record->Location) || g_PlayState.windowOpen) && ShowObjectCloseUp(object);
     if (!closeUpShown)
         TakeCloseUpObject();
     FrameInput().click.Take(EClickOwner::Scene);
@@ -333,10 +334,10 @@ bool CFindObject::StartConversationAction(CWorldObject* object, TStateHidingObjD
     if (object->enabled && IsActionFileAllowed(file))
         if (IGamePresenter* presenter = GetGamePresenter())
             presenter->StartConversation(dialog, file);
-    if (windowOpen)
+    if (g_PlayState.windowOpen)
         g_MiniGameWindows.RequestWindowClose();
     // Once the conversation has closed, the controller moves the object on to its next state.
-    pendingCloseUpObject = object;
+    g_PlayState.pendingCloseUpObject = object;
     return true;
 }
 

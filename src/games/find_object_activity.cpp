@@ -1,6 +1,8 @@
-// CFindObject: which of the game's objects still offer the player something to do.
+// CFindObject: which of the game's objects still offer the player something to do, and the objects that
+// still open an unfinished sub-location or sub-game.
 #include "controller/game_controller_state.h"
 #include "games/find_object.h"
+#include "games/sub_location_conditions.h"
 #include "profiles/player_progress.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"
@@ -41,13 +43,13 @@ bool HoldsCastItem(const CWorldObject& object, const TInventoryItemList* items) 
 } // namespace
 
 void CFindObject::CollectActiveObjects(std::vector<CWorldObject*>& out) {
-    if (!currentSubLocation)
+    if (!g_PlayState.currentSubLocation)
         return;
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     const TSavedGameState* progress =
-        profile ? profile->progress.FindGameState(currentSubLocationN) : nullptr;
+        profile ? profile->progress.FindGameState(g_PlayState.currentSubLocationN) : nullptr;
     const TInventoryItemList* items =
-        profile ? &profile->progress.GetInventoryState(currentPlayer).items : nullptr;
+        profile ? &profile->progress.GetInventoryState(g_PlayState.currentPlayer).items : nullptr;
     std::vector<CWorldObject*> found;
     auto add = [&found](CWorldObject* o) {
         if (std::find(found.begin(), found.end(), o) == found.end())
@@ -63,7 +65,7 @@ void CFindObject::CollectActiveObjects(std::vector<CWorldObject*>& out) {
         for (const TSubGameDesc& entry : subGames) {
             if (entry.state != o->state_index || entry.clk_object != desc->type)
                 continue;
-            const TGame* game = currentSubLocation->FindGame(entry.game);
+            const TGame* game = g_PlayState.currentSubLocation->FindGame(entry.game);
             if (!game)
                 continue;
             const bool listed = progress && progress->number_set.count(game->n) != 0;
@@ -114,7 +116,7 @@ bool IsClickMode(const std::string& mode) {
 }
 
 const TInventoryItemList* CurrentItems(TProfile* profile) {
-    return profile ? &profile->progress.GetInventoryState(currentPlayer).items : nullptr;
+    return profile ? &profile->progress.GetInventoryState(g_PlayState.currentPlayer).items : nullptr;
 }
 
 } // namespace
@@ -155,13 +157,13 @@ bool CFindObject::IsObjectStillActive(const THidingObjectDesc& desc, const THOOb
         if (auto set = profile->progress.activated_objects.find(gameN);
             set != profile->progress.activated_objects.end())
             activated = set->second.count(placed.name) != 0;
-    if (activated && currentSubLocation) {
+    if (activated && g_PlayState.currentSubLocation) {
         const TSavedGameState* progress =
-            profile ? profile->progress.FindGameState(currentSubLocationN) : nullptr;
+            profile ? profile->progress.FindGameState(g_PlayState.currentSubLocationN) : nullptr;
         for (const TSubGameDesc& entry : entries) {
             if (entry.state != c || entry.clk_object != placed.name)
                 continue;
-            const TGame* game = currentSubLocation->FindGame(entry.game);
+            const TGame* game = g_PlayState.currentSubLocation->FindGame(entry.game);
             if (!game)
                 continue;
             onlyCursor = true;
@@ -247,4 +249,38 @@ bool CFindObject::IsGameStillActive(const TGame* game) {
                 return true;
         }
     return found || (actionSeen && !castSeen) || allAtEnd;
+}
+
+bool CFindObject::HasPendingActiveObjects(std::set<CWorldObject*>* out) {
+    TProfile* profile = g_ProfileManager.GetCurrentProfile();
+    if (g_PlayState.freeSearchMode || !profile)
+        return false;
+    bool any = false;
+    for (CWorldObject* o : g_worldObjectManager.ObjectsOf(this)) {
+        const TSubGameDesc* subGame = nullptr;
+        const int gameN = FindSubGameForObject(o, nullptr, &subGame);
+        bool counts = false;
+        if (subGame && subGame->sublocation != -1) {
+            const int n = subGame->sublocation;
+            const TSavedGameState* state = profile->progress.FindGameState(n);
+            counts = IsSubLocationEnabled(n, g_PlayState.currentLocation, nullptr) &&
+                     !(state && IsSubLocationCompleted(n, *state));
+        } else if (gameN != -1) {
+            // A sub-game still to open: the location lists it.
+            for (const TSubLocation& sub : g_PlayState.currentLocation.Location)
+                counts = counts || sub.FindGame(gameN) != nullptr;
+        }
+        if (!counts)
+            continue;
+        any = true;
+        if (out)
+            out->insert(o);
+    }
+    return any;
+}
+
+void CFindObject::RefreshWorldObjects() {
+    std::set<CWorldObject*> pending;
+    HasPendingActiveObjects(&pending);
+    pendingActiveObjects = std::move(pending);
 }

@@ -74,11 +74,11 @@ void CFindObject::AddHintArrow(const qelVector& position, float angle, bool clea
 }
 
 void CFindObject::AddSubGameTriggerArrow() {
-    if (!currentSubLocation)
+    if (!g_PlayState.currentSubLocation)
         return;
     const std::vector<TSubGameDesc>& entries = subGames.empty() && record ? record->subgames.vec() : subGames;
     for (const TSubGameDesc& entry : entries) {
-        const TGame* game = currentSubLocation->FindGame(entry.game);
+        const TGame* game = g_PlayState.currentSubLocation->FindGame(entry.game);
         if (!game || !game->Location)
             continue;
         std::vector<CWorldObject*> triggers;
@@ -97,13 +97,13 @@ void CFindObject::AddSubGameTriggerArrow() {
 }
 
 void CFindObject::ShowMoveLocations() {
-    if (!currentSubLocation)
+    if (!g_PlayState.currentSubLocation)
         return;
     // A game's progress value 2: the view was completed.
     constexpr int kCompleted = 2;
     const std::vector<TSubGameDesc>& entries = subGames.empty() && record ? record->subgames.vec() : subGames;
     for (const TSubGameDesc& entry : entries) {
-        const TGame* game = currentSubLocation->FindGame(entry.game);
+        const TGame* game = g_PlayState.currentSubLocation->FindGame(entry.game);
         if (!game || !game->Location || GameScreen().GetGameStateInProfile(entry.game) == kCompleted)
             continue;
         std::vector<CWorldObject*> openers;

@@ -95,7 +95,7 @@ bool CFindObject::ShowObjectCloseUp(CWorldObject* object) {
     closeUpObject = object;
     dialog->Open();
     ++g_openCloseUps;
-    g_closeUpClick = g_GuiManager.Mouse().Down();
+    g_PlayState.closeUpClick = g_GuiManager.Mouse().Down();
     return true;
 }
 
@@ -113,7 +113,7 @@ void CFindObject::CloseObjectCloseUp() {
                              LocationSprite(closeUpDesc->window_spt), 0, false, true);
         closeUpDesc = nullptr;
     }
-    g_closeUpClick = false;
+    g_PlayState.closeUpClick = false;
 }
 
 void CFindObject::TakeCloseUpObject() {
@@ -149,5 +149,5 @@ void CFindObject::OnCloseUpImageClicked() {
     CXDialog* dialog = CloseUpDialog();
     if (dialog && dialog->visible && dialog->GetAlpha() >= 255)
         dialog->Close(true);
-    g_closeUpClick = false;
+    g_PlayState.closeUpClick = false;
 }

@@ -74,10 +74,10 @@ void CFindObject::UpdateDebugControls(CWorldObject* object) {
 
 void CFindObject::RenderDebugObjectList() {
     g_debugListActive[0] = g_debugListActive[1] = false;
-    if (!g_objectDebugOverlay || !currentSubLocation)
+    if (!g_objectDebugOverlay || !g_PlayState.currentSubLocation)
         return;
     std::vector<const TGame*> lists[2];
-    for (const TGame& game : currentSubLocation->Games)
+    for (const TGame& game : g_PlayState.currentSubLocation->Games)
         lists[IsHiddenObjectGameType(game.game_type) ? 0 : 1].push_back(&game);
 
     float mx = 0.0f, my = 0.0f;

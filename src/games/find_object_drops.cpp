@@ -182,7 +182,7 @@ void CFindObject::DropCombiObject(float x, float y) {
             result->SetPosition(target->GetPosition().x, target->GetPosition().y);
         if (resultDesc && IsInVisibleSearchList(resultDesc)) {
             wrongClickMarksOff = false;
-            g_closeUpClick = false;
+            g_PlayState.closeUpClick = false;
             g_worldObjectManager.DeleteObject(target);
             CWorldObject* gone = dragged;
             g_worldObjectManager.DeleteObject(gone);

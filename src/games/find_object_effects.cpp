@@ -1,5 +1,6 @@
 // CFindObject: the per-frame effects of the game (the crucible drop, hint arrows, the next-location text,
-// the hint flight, the misclick effect, drags ended by the menu) and their drawing.
+// the hint flight, the misclick effect, drags ended by the menu) and their drawing; the view scroll they step
+// has its own file.
 #include "games/find_object.h"
 
 #include "controller/game_controller_state.h"
@@ -14,43 +15,14 @@
 #include "gui/multi_element.h"
 #include "media/animation_manager.h"
 #include "media/particle_manager.h"
-#include "schemas/game_params.h"
-#include "support/motion.h"
-#include "support/view_transform.h"
 #include "world/world_object.h"
 
 namespace {
 
 // How fast the next-location text fades in and out, alpha units per second.
 constexpr float kNextLocationTextFade = 1500.0f;
-// The view scroll slows down within this distance of its target, its speed changing at this rate.
-constexpr float kScrollSlowDistance = 350.0f;
-constexpr float kScrollSpeedChange = 7500.0f;
 
 } // namespace
-
-void CFindObject::StartHalfScroll() {
-    if (viewScrollState != 0 || !record ||
-        (windowOpen && g_MiniGameWindows.windowGame && GameOf(g_MiniGameWindows.windowGame) == this))
-        return;
-    scrollTarget = qelVector(g_viewTransform.offsetX == 0.0f ? record->back_width * 0.5f : 0.0f, 0.0f);
-    scrollSpeed = g_GameParams.scroll_int_coeff;
-    viewScrollState = 1;
-}
-
-void CFindObject::UpdateViewScroll(float dt) {
-    if (viewScrollState != 1)
-        return;
-    qelVector offset(g_viewTransform.offsetX, g_viewTransform.offsetY);
-    const qelVector left = scrollTarget - offset;
-    if (left.x * left.x + left.y * left.y < kScrollSlowDistance * kScrollSlowDistance)
-        MoveValueTowards(scrollSpeed, 0.25f * g_GameParams.scroll_int_coeff, kScrollSpeedChange, &dt);
-    const bool moving = MovePointTowards(&offset, &scrollTarget, scrollSpeed / 1000.0f);
-    g_viewTransform.offsetX = offset.x;
-    g_viewTransform.offsetY = offset.y;
-    if (!moving)
-        viewScrollState = 0;
-}
 
 void CFindObject::UpdateEffects(float dt) {
     CBaseGame::UpdateEffects(dt);
@@ -64,7 +36,7 @@ void CFindObject::UpdateEffects(float dt) {
         crucibleHint = false;
         if (CTiegel* crucible = CTiegel::GetInstance()) {
             CBaseGame* game = this;
-            if (windowOpen && g_MiniGameWindows.windowGame)
+            if (g_PlayState.windowOpen && g_MiniGameWindows.windowGame)
                 if (CBaseGame* window = GameOf(g_MiniGameWindows.windowGame))
                     game = window;
             void* hit = nullptr;

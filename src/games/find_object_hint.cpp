@@ -75,7 +75,7 @@ bool CrucibleInPlay() {
 // The current profile's record of the current sub-location, or null.
 TSavedGameState* SubLocationRecord() {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    return profile ? profile->progress.FindGameState(currentSubLocationN) : nullptr;
+    return profile ? profile->progress.FindGameState(g_PlayState.currentSubLocationN) : nullptr;
 }
 
 bool SubLocationHoldsGame(int gameN) {
@@ -85,7 +85,7 @@ bool SubLocationHoldsGame(int gameN) {
 
 // The game's progress counter in the profile (1 in free-search mode, -1 when there is none).
 int GameStateInProfile(int gameN) {
-    if (freeSearchMode)
+    if (g_PlayState.freeSearchMode)
         return 1;
     const TSavedGameState* saved = SubLocationRecord();
     if (!saved)
@@ -125,7 +125,7 @@ bool InVisibleSpan(const qelVector& p) {
 
 // The hint button charges again from nothing.
 void RestartHintRecharge() {
-    hintChargeTimer = 0.0f;
+    g_PlayState.hintChargeTimer = 0.0f;
 }
 
 // The centre of a widget on screen.
@@ -261,7 +261,8 @@ bool CFindObject::ResolveLinkedObjects(const std::string& text, CWorldObject** o
 }
 
 bool CFindObject::LoadGameLayoutForHint(int gameN, THOScene& layout) {
-    const TGame* game = currentSubLocation ? currentSubLocation->FindGame(gameN) : nullptr;
+    const TGame* game =
+        g_PlayState.currentSubLocation ? g_PlayState.currentSubLocation->FindGame(gameN) : nullptr;
     if (!game)
         return false;
     if (const TSavedGameState* saved = SubLocationRecord())
@@ -356,8 +357,8 @@ CWorldObject* CFindObject::FindHintTarget(CWorldObject** second, int gameN) {
     const std::vector<TSubGameDesc>* entries = nullptr;
     if (gameN == -1)
         entries = record ? &record->subgames.vec() : nullptr;
-    else if (currentSubLocation)
-        if (const TGame* host = currentSubLocation->FindGame(gameN))
+    else if (g_PlayState.currentSubLocation)
+        if (const TGame* host = g_PlayState.currentSubLocation->FindGame(gameN))
             entries = &host->subgames.vec();
     static const std::vector<TSubGameDesc> kNoEntries;
     if (!entries)
@@ -369,9 +370,11 @@ CWorldObject* CFindObject::FindHintTarget(CWorldObject** second, int gameN) {
             const TObjectDesc* desc = o->GetDesc();
             if (!desc || o->state_index != entry.state || desc->type != entry.clk_object)
                 continue;
-            const TGame* target = currentSubLocation ? currentSubLocation->FindGame(entry.game) : nullptr;
+            const TGame* target = g_PlayState.currentSubLocation
+                                      ? g_PlayState.currentSubLocation->FindGame(entry.game)
+                                      : nullptr;
             if (target && target->starting_default_game_n != -1 && !SubLocationHoldsGame(entry.game))
-                target = currentSubLocation->FindGame(target->starting_default_game_n);
+                target = g_PlayState.currentSubLocation->FindGame(target->starting_default_game_n);
             if (!target)
                 continue;
             const int t = target->game_type;
@@ -409,7 +412,8 @@ CWorldObject* CFindObject::FindHintTarget(CWorldObject** second, int gameN) {
             if (LoadGameLayoutForHint(entry.game, layout) && LayoutHasWork(layout, entry.game))
                 return o;
         }
-        const TGame* game = currentSubLocation ? currentSubLocation->FindGame(entry.game) : nullptr;
+        const TGame* game =
+            g_PlayState.currentSubLocation ? g_PlayState.currentSubLocation->FindGame(entry.game) : nullptr;
         if (lastAtState && (!SubLocationHoldsGame(entry.game) ||
                             (GameStateInProfile(entry.game) == 1 && game && !game->path_inside.empty())))
             remembered = lastAtState;
@@ -454,7 +458,9 @@ CWorldObject* CFindObject::FindHintTargetNearCentre(int*) {
     const std::vector<TSubGameDesc>& entries = subGames.empty() && record ? record->subgames.vec() : subGames;
     for (CWorldObject* o : candidates)
         for (const TSubGameDesc& entry : entries) {
-            const TGame* game = currentSubLocation ? currentSubLocation->FindGame(entry.game) : nullptr;
+            const TGame* game = g_PlayState.currentSubLocation
+                                    ? g_PlayState.currentSubLocation->FindGame(entry.game)
+                                    : nullptr;
             if (game && game->sub_game && o->GetDesc() && o->GetDesc()->type == entry.clk_object &&
                 o->state_index == entry.state)
                 return o;
@@ -468,13 +474,14 @@ CWorldObject* CFindObject::FindHintInGameTree(int gameN, std::set<int>& visited,
     const std::vector<TSubGameDesc>* entries = nullptr;
     if (own && record)
         entries = &record->subgames.vec();
-    else if (currentSubLocation)
-        if (const TGame* game = currentSubLocation->FindGame(gameN))
+    else if (g_PlayState.currentSubLocation)
+        if (const TGame* game = g_PlayState.currentSubLocation->FindGame(gameN))
             entries = &game->subgames.vec();
     if (!entries)
         return nullptr;
     for (const TSubGameDesc& entry : *entries) {
-        if (visited.count(entry.game) || !currentSubLocation || !currentSubLocation->FindGame(entry.game))
+        if (visited.count(entry.game) || !g_PlayState.currentSubLocation ||
+            !g_PlayState.currentSubLocation->FindGame(entry.game))
             continue;
         THOScene layout;
         bool work = LoadGameLayoutForHint(entry.game, layout) &&
@@ -507,7 +514,8 @@ CWorldObject* CFindObject::FindHintInGameTree(int gameN, std::set<int>& visited,
 }
 
 bool CFindObject::LayoutHasActiveObject(const THOScene& layout, int gameN) {
-    const TGame* game = currentSubLocation ? currentSubLocation->FindGame(gameN) : nullptr;
+    const TGame* game =
+        g_PlayState.currentSubLocation ? g_PlayState.currentSubLocation->FindGame(gameN) : nullptr;
     if (!game)
         return false;
     for (const TWorldField& field : layout.fields)
@@ -586,7 +594,7 @@ void CFindObject::StartPlayerButtonHint() {
     if (!first || !second || hintPlayerEmitter.id == -1)
         return;
     // The hint points at the button that switches to the other player.
-    CBaseGui* target = currentPlayer == 0 ? second : first;
+    CBaseGui* target = g_PlayState.currentPlayer == 0 ? second : first;
     g_particleManager.SetEmitterPosition(hintPlayerEmitter.id, WidgetCentre(target), false);
     g_particleManager.StartEmitter(hintPlayerEmitter.id);
 }
@@ -636,13 +644,14 @@ void CFindObject::UseHint() {
             // Another game of the sub-location may still hold work: point at the object that opens it.
             const int own = GetGameNumber();
             const TSubGameDesc* entry = nullptr;
-            if (currentGameDesc)
-                for (const TSubGameDesc& e : currentGameDesc->subgames)
+            if (g_PlayState.currentGameDesc)
+                for (const TSubGameDesc& e : g_PlayState.currentGameDesc->subgames)
                     if (e.game == own) {
                         entry = &e;
                         break;
                     }
-            const bool running = currentSubLocation && currentSubLocation->FindGame(own);
+            const bool running =
+                g_PlayState.currentSubLocation && g_PlayState.currentSubLocation->FindGame(own);
             bool found = false;
             if (running && !(entry && entry->mini_window))
                 hintTarget = FindHintInOtherGames(&found);

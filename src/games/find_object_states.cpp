@@ -86,8 +86,9 @@ void CFindObject::ApplyObjectState(CWorldObject* object) {
                     return;
                 }
                 closeUpDesc = nullptr;
-                if (locationResources && !added->sprite_icon.empty())
-                    if (qelSprite* icon = locationResources->GetSprite(added->sprite_icon.c_str()))
+                if (g_PlayState.locationResources && !added->sprite_icon.empty())
+                    if (qelSprite* icon =
+                            g_PlayState.locationResources->GetSprite(added->sprite_icon.c_str()))
                         start = start - qelVector(icon->width * 0.5f, icon->height * 0.5f);
             }
         }
@@ -121,7 +122,7 @@ void CFindObject::ApplyStateActivations(const THidingObjectDesc* desc, int state
     }
     if (state.iterate_notebook != 0)
         if (TPlayerProgress* progress = CurrentProgress()) {
-            std::vector<int>& pages = progress->notepad_pages[currentPlayer];
+            std::vector<int>& pages = progress->notepad_pages[g_PlayState.currentPlayer];
             // An entry past the pages every game starts with is a new one the tutorial hears of.
             if (pages.size() >= g_GameParams.pages_notebook_first.size())
                 g_TutorialNotes.firstNotebookEntry = true;
@@ -168,7 +169,7 @@ void CFindObject::OnSubGameFinished(int gameN) {
     if (!items)
         return;
     auto* inventory = dynamic_cast<CMultiElement*>(GetInventoryWidget());
-    for (const TSubLocation& sub : currentLocation.Location)
+    for (const TSubLocation& sub : g_PlayState.currentLocation.Location)
         for (const TGame& game : sub.Games)
             for (const TSubGameDesc& entry : game.subgames) {
                 if (!entry.inventory_link)

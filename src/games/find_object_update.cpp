@@ -103,7 +103,7 @@ bool IsLayer2WidgetVisible(const char* name) {
 
 void CFindObject::Update(float dt) {
     CBaseGame::Update(dt);
-    if (switchingGames || g_debugListActive[0] || g_debugListActive[1])
+    if (g_PlayState.switchingGames || g_debugListActive[0] || g_debugListActive[1])
         return;
     UpdateSceneUpkeep(dt);
     const TFrameInput& input = FrameInput();
@@ -190,7 +190,7 @@ void CFindObject::UpdateCompletion(float dt, bool down) {
         finished = false;
         completed = false;
     }
-    if (!completed || !currentSubLocation || !record || endEmitterState == 2)
+    if (!completed || !g_PlayState.currentSubLocation || !record || endEmitterState == 2)
         return;
     if (endEmitterState == 0) {
         endEmitterState = 1;
@@ -209,14 +209,14 @@ void CFindObject::UpdateCompletion(float dt, bool down) {
         completed = true;
         endEmitterState = 2;
         if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
-            if (TSavedGameState* saved = profile->progress.FindGameState(currentSubLocationN))
+            if (TSavedGameState* saved = profile->progress.FindGameState(g_PlayState.currentSubLocationN))
                 saved->done_flag = true;
     }
 }
 
 void CFindObject::PickPointedObject(TScenePointer& p) {
     const float x = p.x, y = p.y;
-    CWorldObject* object = ObjectAtPoint(x, y, this, isSubGame && windowOpen);
+    CWorldObject* object = ObjectAtPoint(x, y, this, isSubGame && g_PlayState.windowOpen);
     p.buttonDown = p.down;
     for (const char* name : {"CloseMiniWindowBtn", "SkipMiniWindowBtn"})
         if (auto* button = dynamic_cast<CButton*>(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, name));
@@ -249,7 +249,7 @@ void CFindObject::PickPointedObject(TScenePointer& p) {
         object = nullptr;
         cursor = 0;
     }
-    if (object && object->click_type == (freeSearchMode ? 2 : 1))
+    if (object && object->click_type == (g_PlayState.freeSearchMode ? 2 : 1))
         object = nullptr;
     if (object && (arrowAlpha > 0.0f || (g_backdropAlpha > 0.0f && g_backdropAlpha < 255.0f)))
         object = nullptr;
@@ -316,7 +316,7 @@ bool CFindObject::FollowWayToSubLocation(TScenePointer& p) {
         return false;
     const TProfile* profile = g_ProfileManager.GetCurrentProfile();
     const TSavedGameState* saved = profile ? profile->progress.FindGameState(sub) : nullptr;
-    const bool enabled = IsSubLocationEnabled(sub, currentLocation, nullptr);
+    const bool enabled = IsSubLocationEnabled(sub, g_PlayState.currentLocation, nullptr);
     if (!((saved && !saved->done_flag) || (!saved && enabled)))
         return false;
     cursor = 6;

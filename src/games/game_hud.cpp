@@ -33,7 +33,7 @@ CBaseGui* Child(CBaseGui* owner, const char* name) {
 bool RechargingHintButtonHit(CBaseGui* button, float x, float y) {
     if (!button || button->visible || !button->enabled || GetHintButtonMode() != HINT_BUTTON_NORMAL)
         return false;
-    return hintChargeTimer < HintChargeThreshold() && ButtonHit(button, x, y);
+    return g_PlayState.hintChargeTimer < HintChargeThreshold() && ButtonHit(button, x, y);
 }
 
 } // namespace

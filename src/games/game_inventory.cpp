@@ -48,7 +48,7 @@ bool IsObjectInEmotionRange(CWorldObject* object) {
     // Without a profile the player's emotion stands at its starting value.
     int emotion = 70;
     if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
-        emotion = profile->progress.GetInventoryState(currentPlayer).stage_value;
+        emotion = profile->progress.GetInventoryState(g_PlayState.currentPlayer).stage_value;
     return desc->min_emotion <= emotion && emotion <= desc->max_emotion;
 }
 
@@ -93,7 +93,7 @@ bool CountPickedItem(const std::string& type, CBaseGame* game, bool spriteGiven,
                      bool countFlag) {
     bool newItem = false;
     if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
-        TInventoryItemList& items = profile->progress.GetInventoryState(currentPlayer).items;
+        TInventoryItemList& items = profile->progress.GetInventoryState(g_PlayState.currentPlayer).items;
         if (TInventoryItem* item = FindNamedCounter(items, type)) {
             if (countFlag)
                 ++(spriteGiven && secondCounter ? item->pending : item->count);
@@ -191,7 +191,7 @@ void FlyObjectToInventory(const std::string& name, CBaseGame* game, const qelVec
         // A flight started by the game of a mini-window belongs to the host game under it.
         CBaseGame* owner = game;
         if (g_MiniGameWindows.windowGame && GameOf(g_MiniGameWindows.windowGame) == game)
-            if (CBaseGame* host = GameOf(currentGame))
+            if (CBaseGame* host = GameOf(g_PlayState.currentGame))
                 owner = host;
         ++g_flightsInProgress;
         owner->flyingObjects.push_back(std::move(flight));
@@ -210,8 +210,8 @@ void FlyObjectToPalette(const std::string& name, CBaseGame* game, const qelVecto
     const bool newItem = CountPickedItem(type, game, spriteOverride != nullptr, secondCounter, countFlag);
     if (newItem && spriteOverride && secondCounter && countFlag)
         if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
-            if (TInventoryItem* item =
-                    FindNamedCounter(profile->progress.GetInventoryState(currentPlayer).items, type))
+            if (TInventoryItem* item = FindNamedCounter(
+                    profile->progress.GetInventoryState(g_PlayState.currentPlayer).items, type))
                 item->pending = 1;
     qelSprite* sprite = spriteOverride ? spriteOverride : FlightSprite(*desc, stateIndex, useStateSprite);
     if (!sprite)
@@ -265,7 +265,7 @@ void FlyNoteToNotepad(CBaseGui* target, CWorldObject* object, CBaseGame* /*game*
     if (CBaseGui* toolbar = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "toolbar_panel"))
         point = point + toolbar->position;
     const std::string particle = desc->accept_particle.empty() ? "get_note" : desc->accept_particle;
-    CBaseGame* owner = GameOf(currentGame);
+    CBaseGame* owner = GameOf(g_PlayState.currentGame);
     auto effect = MakeScaleFade(sprite, scale > 0.0f ? scale : 1.4f, 350.0f, particle, owner, point);
     auto flight = std::make_unique<TFlyingObject>();
     effect->position = object->GetPosition();
@@ -339,7 +339,7 @@ bool CBaseGame::IsLocationCompleted() {
         if (!IsSubLocationCompleted(n, state))
             allDone = false;
     }
-    if (count < currentLocation.Location.size())
+    if (count < g_PlayState.currentLocation.Location.size())
         return false;
     return allDone;
 }

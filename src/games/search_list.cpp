@@ -84,7 +84,7 @@ void TrimSearchListCounts(std::vector<TFindEntry>& list, int limit) {
 void CBaseGame::BuildFindList(const std::string& finds) {
     findLists[0].clear();
     findLists[1].clear();
-    if (freeSearchMode) {
+    if (g_PlayState.freeSearchMode) {
         std::map<std::string, int> counts;
         for (auto& [index, field] : g_worldObjectManager.fields)
             for (CWorldObject* o : field.objects) {
@@ -262,7 +262,7 @@ bool CBaseGame::HasObjectsNamed(const std::string& type) {
     g_worldObjectManager.CollectObjectsByType(type, found, nullptr);
     int emotion = 70;
     if (TProfile* p = g_ProfileManager.GetCurrentProfile())
-        emotion = p->progress.GetInventoryState(currentPlayer).stage_value;
+        emotion = p->progress.GetInventoryState(g_PlayState.currentPlayer).stage_value;
     for (CWorldObject* o : found)
         if (const TObjectDesc* d = o->GetDesc())
             if (d->min_emotion <= emotion && emotion <= d->max_emotion)

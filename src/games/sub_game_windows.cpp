@@ -49,7 +49,7 @@ qelSprite* LookSprite(const std::string& name) {
         return nullptr;
     if (qelSprite* sprite = g_worldObjectManager.GetLocationSprite(name.c_str()))
         return sprite;
-    return locationResources ? locationResources->GetSprite(name.c_str()) : nullptr;
+    return g_PlayState.locationResources ? g_PlayState.locationResources->GetSprite(name.c_str()) : nullptr;
 }
 
 const char* const kKeptLookMark = "window_look_kept";
@@ -84,7 +84,7 @@ void DressWindowButton(const char* name, const std::string& normal, const std::s
 bool OpenSubGameWindowOf(CFindObject& game, CWorldObject* object) {
     const TSubGameDesc* entry = nullptr;
     const int n = game.FindSubGameForObject(object, nullptr, &entry);
-    if (n == -1 || !entry || !entry->mini_window || entry->inventory_link || windowOpen)
+    if (n == -1 || !entry || !entry->mini_window || entry->inventory_link || g_PlayState.windowOpen)
         return false;
     if (!g_MiniGameWindows.OpenMiniGameWindow(n, entry, false))
         return false;
@@ -98,7 +98,7 @@ bool OpenSubGameWindowOf(CFindObject& game, CWorldObject* object) {
 }
 
 bool IsPointInOpenMiniWindow(const CFindObject& host, float x, float y) {
-    if (!windowOpen)
+    if (!g_PlayState.windowOpen)
         return false;
     CBaseGame* window = GameOf(g_MiniGameWindows.lastWindowGame);
     if (!window || window == &host)

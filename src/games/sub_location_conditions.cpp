@@ -96,7 +96,7 @@ bool EvaluateSubLocationCondition(int kind, const TSubLocationCondition& c, bool
     }
     case 5:
     case 6: {
-        int emotion = progress.GetInventoryState(currentPlayer).stage_value;
+        int emotion = progress.GetInventoryState(g_PlayState.currentPlayer).stage_value;
         bool ok = kind == 5 ? emotion >= a : emotion <= a;
         if (!ok && emotionOk)
             *emotionOk = false;
@@ -125,8 +125,8 @@ bool IsSubLocationEnabled(int n, const TLocation& location, bool* emotionOk) {
 bool IsSubLocationCompleted(int n, const TSavedGameState& state) {
     if (!state.sub_location_flag_a && !state.completed)
         return false;
-    int current = GameKeptFor(state, currentPlayer);
-    for (const TSubLocation& sub : currentLocation.Location) {
+    int current = GameKeptFor(state, g_PlayState.currentPlayer);
+    for (const TSubLocation& sub : g_PlayState.currentLocation.Location) {
         if (sub.n != n)
             continue;
         for (size_t i = 0; i < sub.Games.size(); ++i)

@@ -168,7 +168,7 @@ void CFieldMiniGame::Update(float dt) {
     const int state = ProgressCounter();
     if (state < 3 && !(state == 2 && !record->path_inside.empty())) {
         if (CBaseGui* skip = PlayWidget("SkipMiniWindowBtn")) {
-            if (skipChargePercent >= 100.0f) {
+            if (g_PlayState.skipChargePercent >= 100.0f) {
                 TProfile* profile = g_ProfileManager.GetCurrentProfile();
                 skip->SetEnabled(profile ? profile->settings.skip_puzzle_button : true);
             }

@@ -82,7 +82,7 @@ qelSprite* FindMiniGameSprite(const std::string& name) {
         return g_MiniGameSpriteSource(name);
     if (qelSprite* sprite = g_worldObjectManager.GetLocationSprite(name.c_str()))
         return sprite;
-    return locationResources ? locationResources->GetSprite(name.c_str()) : nullptr;
+    return g_PlayState.locationResources ? g_PlayState.locationResources->GetSprite(name.c_str()) : nullptr;
 }
 
 bool IsAnyDialogOpen() {
@@ -116,7 +116,7 @@ bool g_MiniGameInWindow = true;
 int MiniWindowAlpha() {
     if (!g_MiniGameInWindow)
         return 255;
-    return std::clamp(static_cast<int>(windowAlpha), 0, 255);
+    return std::clamp(static_cast<int>(g_PlayState.windowAlpha), 0, 255);
 }
 
 unsigned MiniWindowColour(int alpha) {

@@ -60,8 +60,8 @@ void CObjectActionGame::Render() {
         return;
     // Drawn in a window, the objects fade with it; played as the scene itself, they keep their own alpha
     // (their fades and hides) and no window's alpha reaches them.
-    const bool saved = renderingInWindow;
-    renderingInWindow = GameOf(currentGame) != this;
+    const bool saved = g_PlayState.renderingInWindow;
+    g_PlayState.renderingInWindow = GameOf(g_PlayState.currentGame) != this;
     g_worldObjectManager.RenderObjects(this, nullptr);
-    renderingInWindow = saved;
+    g_PlayState.renderingInWindow = saved;
 }

@@ -420,7 +420,7 @@ bool CGameMatch3FromHidden::DropChips() {
 }
 
 CFindObject* CGameMatch3FromHidden::SceneGame() const {
-    auto* game = dynamic_cast<CFindObject*>(GameOf(currentGame));
+    auto* game = dynamic_cast<CFindObject*>(GameOf(g_PlayState.currentGame));
     if (!game || game == this)
         return nullptr;
     const bool inventoryScene = game->record && game->record->game_type == game_type::kRevertXO;
@@ -434,7 +434,7 @@ bool CGameMatch3FromHidden::HelpHiddenScene() {
     if (!scene->record || scene->record->game_type != 43) {
         // The scene holds still under the window: once the board has found the last thing of its list,
         // the window closes so that the scene ends its level.
-        if (scene->TakeNextListedObject() && windowOpen && scene->IsListExhausted(false))
+        if (scene->TakeNextListedObject() && g_PlayState.windowOpen && scene->IsListExhausted(false))
             g_MiniGameWindows.RequestWindowClose();
         return false;
     }
@@ -470,7 +470,7 @@ bool CGameMatch3FromHidden::HelpHiddenScene() {
                 }
                 used = true;
             }
-            profile->progress.GetInventoryState(currentPlayer).items.RemoveItemForced(item);
+            profile->progress.GetInventoryState(g_PlayState.currentPlayer).items.RemoveItemForced(item);
         }
     }
     strip->RebuildItems();

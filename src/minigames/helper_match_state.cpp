@@ -116,7 +116,7 @@ bool CGameMatch3FromHidden::DeserializeState(const std::string& text) {
                 cell.chip.kindIndex = k;
         }
     }
-    if (currentGame) {
+    if (g_PlayState.currentGame) {
         CountLockedCells();
         if (g_ProfileManager.GetCurrentProfile()) {
             int n = 0;

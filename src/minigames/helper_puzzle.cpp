@@ -133,7 +133,7 @@ CHelperPuzzle::~CHelperPuzzle() {
 IHelperScene* CHelperPuzzle::Scene() {
     if (sceneOverride)
         return sceneOverride;
-    CBaseGame* game = currentGame ? currentGame->WorldKey() : nullptr;
+    CBaseGame* game = g_PlayState.currentGame ? g_PlayState.currentGame->WorldKey() : nullptr;
     if (!game)
         return nullptr;
     currentScene = std::make_unique<CCurrentSceneGame>(game);

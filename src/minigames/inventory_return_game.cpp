@@ -29,7 +29,7 @@ void CRevertXO::BuildSearchList() {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     if (!profile)
         return;
-    TInventoryItemList& items = profile->progress.GetInventoryState(currentPlayer).items;
+    TInventoryItemList& items = profile->progress.GetInventoryState(g_PlayState.currentPlayer).items;
     for (const auto& list : findLists)
         for (const TFindEntry& entry : list)
             items.AddItem(entry.first, -1, -1, kReturnedItemKind, GetGameNumber());
@@ -47,7 +47,7 @@ std::string CRevertXO::FirstInventoryItem(bool* inventoryKnown) {
     *inventoryKnown = profile != nullptr;
     if (!profile)
         return std::string();
-    const TInventoryItemList& items = profile->progress.GetInventoryState(currentPlayer).items;
+    const TInventoryItemList& items = profile->progress.GetInventoryState(g_PlayState.currentPlayer).items;
     return items.empty() ? std::string() : items.front().name;
 }
 
@@ -56,7 +56,7 @@ bool CRevertXO::HoldsHandedOutItem() const {
     if (!profile)
         return false;
     const int game = GetGameNumber();
-    for (const TInventoryItem& item : profile->progress.GetInventoryState(currentPlayer).items)
+    for (const TInventoryItem& item : profile->progress.GetInventoryState(g_PlayState.currentPlayer).items)
         if (item.value_b == kReturnedItemKind && item.link == game)
             return true;
     return false;
@@ -116,7 +116,8 @@ void CRevertXO::Update(float dt) {
 void CRevertXO::DescribeProgress(ITraceSink& sink) const {
     std::string text = "end " + std::to_string(endState) + " items";
     if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
-        for (const TInventoryItem& item : profile->progress.GetInventoryState(currentPlayer).items)
+        for (const TInventoryItem& item :
+             profile->progress.GetInventoryState(g_PlayState.currentPlayer).items)
             text += " " + item.name + ":" + std::to_string(item.count);
     // Whether it is completed only reads the game; the game interface declares it without const.
     text += const_cast<CRevertXO*>(this)->IsCompleted() ? " done" : "";

@@ -92,7 +92,7 @@ bool HasSavedStates(TProfile* profile) {
 }
 
 void OnPlay(CAuthorizeScene& s) {
-    freeSearchMode = false;
+    g_PlayState.freeSearchMode = false;
     if (Widget("play_game_confirm_dialog") && HasSavedStates(g_ProfileManager.GetCurrentProfile())) {
         OpenDialog("play_game_confirm_dialog");
         return;
@@ -228,7 +228,7 @@ bool CAuthorizeScene::Init(const char* resourceScript) {
         return false;
     released = false;
     g_SoundManager.UnloadMusicTrack();
-    currentLocation.MusicArray.clear();
+    g_PlayState.currentLocation.MusicArray.clear();
     ClearAlpha();
     for (const TThunderStormAuthorize& storm : g_GameParams.ThunderStorm)
         if (TLightInstance* light = g_lightsManager.CreateLight(storm.name.c_str(), &storm.pos))
@@ -268,7 +268,7 @@ bool CAuthorizeScene::Init(const char* resourceScript) {
     Bind<&OnSkipToContinue>(skipToContinueButton, GUI_EVENT_CLICK, this);
     ShowSkipButtons(false);
 
-    pendingEndAction = 0;
+    g_PlayState.pendingEndAction = 0;
     if (Widget("play_game_confirm_dialog")) {
         BindPlayConfirmDialog();
     } else if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
@@ -294,11 +294,11 @@ bool CAuthorizeScene::Init(const char* resourceScript) {
         if (ProfileMustBeCreated())
             OpenDialog("new_profile_dialog");
     }
-    if (extraPlayMode == 5 || extraPlayMode == 6) {
+    if (g_PlayState.extraPlayMode == 5 || g_PlayState.extraPlayMode == 6) {
         OpenDialog("extra_dialog");
         if (auto* tabs = dynamic_cast<IExtraTabs*>(Widget("extra_dialog")))
-            tabs->SelectTab(extraPlayMode == 5 ? 4 : 5);
-        extraPlayMode = 0;
+            tabs->SelectTab(g_PlayState.extraPlayMode == 5 ? 4 : 5);
+        g_PlayState.extraPlayMode = 0;
     }
     return true;
 }
@@ -404,7 +404,7 @@ bool CAuthorizeScene::LoadHistory() {
 }
 
 void CAuthorizeScene::StartFreeSearchMode() {
-    freeSearchMode = true;
+    g_PlayState.freeSearchMode = true;
     RequestPlay();
 }
 
@@ -414,7 +414,7 @@ void CAuthorizeScene::RequestPlay() {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     if (!profile)
         return;
-    if (!profile->LoadGame() && !freeSearchMode) {
+    if (!profile->LoadGame() && !g_PlayState.freeSearchMode) {
         playRequested = true;
         if (g_GameParams.hard_level_dialog)
             SyncDifficultyButtons();
@@ -557,7 +557,7 @@ void CAuthorizeScene::OnMenuFaded() {
         TProfile* profile = g_ProfileManager.GetCurrentProfile();
         if (skipRequested) {
             GoToGame();
-        } else if (profile && !profile->LoadGame() && g_GameParams.play_logo && !freeSearchMode &&
+        } else if (profile && !profile->LoadGame() && g_GameParams.play_logo && !g_PlayState.freeSearchMode &&
                    !g_GameParams.movie_name.empty()) {
             moviePlaying = true;
             menuMovie = g_VarlinMovieManager.OpenMovie(g_GameParams.movie_name);
@@ -653,7 +653,7 @@ void CAuthorizeScene::Update(float dt, TFrameInput& input) {
         windLeaves->Update(dt);
     if (windIce)
         windIce->Update(dt);
-    drawOffset = qelVector();
+    g_PlayState.drawOffset = qelVector();
 }
 
 void CAuthorizeScene::RenderMiddle() {

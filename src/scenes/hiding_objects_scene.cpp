@@ -130,7 +130,7 @@ bool CHidingObjectsScene::Init(const char* resourceScript) {
     // and does not touch them until the thread is joined.
     StartLoadingThread();
 
-    adventureReady = true;
+    g_PlayState.adventureReady = true;
     controller->Init();
 
     if (LoadingFinishedFlag())
@@ -366,8 +366,8 @@ bool CHidingObjectsScene::HasOpenGameWindows() {
 }
 
 bool CHidingObjectsScene::DimsBackgroundFully() {
-    return currentGameDesc && currentGameDesc->sub_game && controller->state == StateLevelEnd &&
-           !GetTopDialog();
+    return g_PlayState.currentGameDesc && g_PlayState.currentGameDesc->sub_game &&
+           controller->state == StateLevelEnd && !GetTopDialog();
 }
 
 void CHidingObjectsScene::Release() {
@@ -383,5 +383,5 @@ void CHidingObjectsScene::Release() {
     CBaseScene::Release();
     if (loadingAnimation != -1)
         loadingAnimations.DeleteAnimation(&loadingAnimation, true);
-    adventureReady = false;
+    g_PlayState.adventureReady = false;
 }

@@ -44,8 +44,8 @@ TDescribed Describe(const CBaseGame& game) {
 
 void TraceMiniGames(long frame, void (*print)(long frame, const std::string& text)) {
     std::set<int> open;
-    if (currentGameDesc)
-        for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(currentGameDesc)) {
+    if (g_PlayState.currentGameDesc)
+        for (auto& [n, record] : g_MiniGameWindows.OpenSubGames(g_PlayState.currentGameDesc)) {
             // Every window game tells when its window opens and closes; the field games also their boards.
             IAdventureGame* live = g_MiniGameWindows.LiveGame(n);
             if (!live)
@@ -67,8 +67,8 @@ void TraceMiniGames(long frame, void (*print)(long frame, const std::string& tex
             g_miniTrace.solved[n] = solved;
         }
     // A mini-game played as the scene itself: "<kind> <game> <board>" and "<kind> <game> solved".
-    auto* scene = dynamic_cast<CMiniGameAdapter*>(currentGame);
-    auto* sceneGame = scene ? nullptr : dynamic_cast<CGameAdapter*>(currentGame);
+    auto* scene = dynamic_cast<CMiniGameAdapter*>(g_PlayState.currentGame);
+    auto* sceneGame = scene ? nullptr : dynamic_cast<CGameAdapter*>(g_PlayState.currentGame);
     TDescribed described;
     if (scene)
         described = Describe(*scene->Field());
@@ -76,7 +76,8 @@ void TraceMiniGames(long frame, void (*print)(long frame, const std::string& tex
         described = Describe(*sceneGame->Game());
     const std::string& kind = described.kind;
     const std::string& board = described.text;
-    const std::string line = kind.empty() ? std::string() : kind + " " + std::to_string(currentGameN);
+    const std::string line =
+        kind.empty() ? std::string() : kind + " " + std::to_string(g_PlayState.currentGameN);
     if (!kind.empty() && line + " " + board != g_miniTrace.sceneBoard)
         print(frame, line + " " + board);
     g_miniTrace.sceneBoard = kind.empty() ? std::string() : line + " " + board;

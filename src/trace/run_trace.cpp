@@ -545,7 +545,7 @@ void TraceRunProgress(long frame, bool focused, const std::string& topDialog) {
     if (adventure && adventure->controller) {
         const CGameController& controller = *adventure->controller;
         if (controller.locationLoaded && !g_trace.locationLoaded)
-            Print(frame, "location loaded " + currentLocation.TechName);
+            Print(frame, "location loaded " + g_PlayState.currentLocation.TechName);
         g_trace.locationLoaded = controller.locationLoaded;
         if (controller.state != g_trace.state)
             Print(frame, "controller state " + std::to_string(controller.state));
@@ -553,7 +553,7 @@ void TraceRunProgress(long frame, bool focused, const std::string& topDialog) {
         if (controller.currentStage != g_trace.stage)
             Print(frame, "controller stage " + std::to_string(controller.currentStage));
         g_trace.stage = controller.currentStage;
-        if (CBaseGame* game = currentGame ? GameOf(currentGame) : nullptr) {
+        if (CBaseGame* game = g_PlayState.currentGame ? GameOf(g_PlayState.currentGame) : nullptr) {
             for (const auto& [name, count] : game->foundCounts) {
                 int& known = g_trace.found[name];
                 for (; known < count; ++known)
@@ -575,10 +575,11 @@ void TraceRunProgress(long frame, bool focused, const std::string& topDialog) {
             g_trace.arrows.clear();
         }
         // The game played and who plays it, as either changes.
-        const std::string playing = currentGame ? "playing " + std::to_string(currentSubLocationN) + " " +
-                                                      std::to_string(currentGameN) + " player " +
-                                                      std::to_string(currentPlayer)
-                                                : std::string();
+        const std::string playing = g_PlayState.currentGame
+                                        ? "playing " + std::to_string(g_PlayState.currentSubLocationN) + " " +
+                                              std::to_string(g_PlayState.currentGameN) + " player " +
+                                              std::to_string(g_PlayState.currentPlayer)
+                                        : std::string();
         if (playing != g_trace.playing && !playing.empty())
             Print(frame, playing);
         g_trace.playing = playing;

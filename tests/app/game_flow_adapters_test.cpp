@@ -125,12 +125,12 @@ protected:
 bool FadeIntoAMatch3StripEndsAtOnce() {
     FakeGame game;
     game.match3 = true;
-    currentGame = &game;
+    g_PlayState.currentGame = &game;
     CSpriteEffectCurveFly flight(nullptr, qelVector(), qelVector(), 10.0f, "");
     flight.mode = 3;
     flight.alpha = 255.0f;
     flight.Update(0.0f);
-    currentGame = nullptr;
+    g_PlayState.currentGame = nullptr;
     return flight.IsFinished();
 }
 
@@ -159,7 +159,7 @@ TEST_F(GameFlowAdapters, StateEventsOpenTheCloseUpOfTheRunningGame) {
         g_worldObjectManager.RegisterStateEvent("END_MOVIE", "door_movie", object);
     g_worldObjectManager.RegisterStateEvent("END_MOVIE", "other_movie", &late);
 
-    currentGame = &adapter;
+    g_PlayState.currentGame = &adapter;
     ShellGameServices().FireStateEvent(1, "door_movie", "");
     ASSERT_EQ(game->closeUps.size(), 2u);
     EXPECT_TRUE((game->closeUps[0] == &first && game->closeUps[1] == &second) ||
@@ -168,7 +168,7 @@ TEST_F(GameFlowAdapters, StateEventsOpenTheCloseUpOfTheRunningGame) {
     ShellGameServices().FireStateEvent(1, "door_movie", "");
     EXPECT_EQ(game->closeUps.size(), 2u);
 
-    currentGame = nullptr;
+    g_PlayState.currentGame = nullptr;
     ShellGameServices().FireStateEvent(1, "other_movie", "");
     EXPECT_EQ(game->closeUps.size(), 2u) << "no running game, no close-up";
     g_worldObjectManager.UnregisterStateEvents(&late);
@@ -187,9 +187,9 @@ TEST_F(GameFlowAdapters, AnObjectOpensASubGameOnlyInTheStateTheGamesListNames) {
     chest.state = 1;
     sub.Games[0].subgames = {chest};
     sub.Games[1].n = 8;
-    currentLocation.Location.push_back(sub);
-    currentSubLocationN = 3;
-    currentGameN = 7;
+    g_PlayState.currentLocation.Location.push_back(sub);
+    g_PlayState.currentSubLocationN = 3;
+    g_PlayState.currentGameN = 7;
 
     TObjectDesc chestDesc, capitalDesc;
     chestDesc.type = "chest";
@@ -216,7 +216,7 @@ TEST_F(GameFlowAdapters, AnObjectOpensASubGameOnlyInTheStateTheGamesListNames) {
     for (const Case& c : cases) {
         object.desc = c.desc;
         object.state_index = c.state;
-        currentGameN = c.gameN;
+        g_PlayState.currentGameN = c.gameN;
         EXPECT_EQ(ShellWorldGame().IsSubGameObject(&object), c.opens)
             << (c.desc ? c.desc->type : "none") << " state " << c.state << " game " << c.gameN;
     }
@@ -302,13 +302,13 @@ TEST_F(GameFlowAdapters, ProfilesSeeTheControllersSwitchesAndPlayer) {
         {false, true, false, false, false, true, 1},
     };
     for (const Case& c : cases) {
-        freeSearchMode = c.freeSearch;
-        recordAchievements = c.achievements;
-        windowOpen = c.window;
-        keepSubGameViews = c.keepViews;
-        returningFromSubGame = c.returning;
-        switchingGames = c.switching;
-        currentPlayer = c.player;
+        g_PlayState.freeSearchMode = c.freeSearch;
+        g_PlayState.recordAchievements = c.achievements;
+        g_PlayState.windowOpen = c.window;
+        g_PlayState.keepSubGameViews = c.keepViews;
+        g_PlayState.returningFromSubGame = c.returning;
+        g_PlayState.switchingGames = c.switching;
+        g_PlayState.currentPlayer = c.player;
         EXPECT_EQ(flow.IsFreeSearchMode(), c.freeSearch);
         EXPECT_EQ(flow.IsAchievementsSwitchOn(), c.achievements);
         EXPECT_EQ(flow.IsMiniWindowSwitchOn(), c.window);
@@ -331,14 +331,14 @@ TEST_F(GameFlowAdapters, OnlyTheCurrentRecordHasARunningGameAndATime) {
     EXPECT_EQ(flow.GetRecordedGame(current), nullptr);
 
     FakeGame game;
-    currentGame = &game;
-    currentGameDesc = &current;
+    g_PlayState.currentGame = &game;
+    g_PlayState.currentGameDesc = &current;
     EXPECT_EQ(flow.GetRecordedGame(current), static_cast<IRecordedGame*>(&game));
     EXPECT_EQ(flow.GetRecordedGame(other), nullptr);
     ASSERT_TRUE(flow.GetCurrentGameRemainingTime(seconds));
     EXPECT_EQ(seconds, 42);
-    currentGame = nullptr;
-    currentGameDesc = nullptr;
+    g_PlayState.currentGame = nullptr;
+    g_PlayState.currentGameDesc = nullptr;
 }
 
 // A game's state reaches the profile's progress and its saved game only through the installed flow.
@@ -423,12 +423,12 @@ TEST_F(SavedGameThroughTheFlow, ANotebookPageOfThePlayersOwnIsNotedForTheTutoria
     g_ProfileManager.Reset();
     g_GameParams = params;
 
-    windowAlpha = 120.0f;
+    g_PlayState.windowAlpha = 120.0f;
     EXPECT_FALSE(world.RenderingInWindow());
-    renderingInWindow = true;
+    g_PlayState.renderingInWindow = true;
     EXPECT_TRUE(world.RenderingInWindow());
     EXPECT_EQ(world.WindowAlpha(), 120.0f);
-    renderingInWindow = false;
+    g_PlayState.renderingInWindow = false;
 }
 
 TEST_F(SavedGameThroughTheFlow, TheCurrentGamesStateIsRecordedAndWritten) {
@@ -439,9 +439,9 @@ TEST_F(SavedGameThroughTheFlow, TheCurrentGamesStateIsRecordedAndWritten) {
     TGame record;
     record.n = 5;
     FakeGame game;
-    currentGame = &game;
-    currentGameDesc = &record;
-    currentPlayer = 0;
+    g_PlayState.currentGame = &game;
+    g_PlayState.currentGameDesc = &record;
+    g_PlayState.currentPlayer = 0;
 
     TProfile profile;
     profile.name = L"Tester";
@@ -476,11 +476,11 @@ TEST_F(SavedGameThroughTheFlow, TheCurrentGamesStateIsRecordedAndWritten) {
     // Free search records nothing.
     TSubLocation second;
     second.n = 4;
-    freeSearchMode = true;
+    g_PlayState.freeSearchMode = true;
     profile.StoreGameState(&location, &second, &record, false);
     EXPECT_EQ(profile.progress.FindGameState(4), nullptr);
-    currentGame = nullptr;
-    currentGameDesc = nullptr;
+    g_PlayState.currentGame = nullptr;
+    g_PlayState.currentGameDesc = nullptr;
 }
 
 TEST_F(GameFlowAdapters, MediaAndEffectsSeeTheToolbarLockAndTheGame) {
@@ -490,18 +490,18 @@ TEST_F(GameFlowAdapters, MediaAndEffectsSeeTheToolbarLockAndTheGame) {
     EXPECT_FALSE(services.GetMusicVolume(&volume)) << "no current profile";
     // Without an adventure there is no toolbar to lock; the effects read the controller's lock.
     services.LockToolbar(true);
-    EXPECT_FALSE(toolbarLocked);
-    toolbarLocked = true;
+    EXPECT_FALSE(g_PlayState.toolbarLocked);
+    g_PlayState.toolbarLocked = true;
     EXPECT_TRUE(effects.IsToolbarLocked());
-    toolbarLocked = false;
+    g_PlayState.toolbarLocked = false;
     EXPECT_FALSE(effects.IsToolbarLocked());
 
     EXPECT_FALSE(effects.IsCurrentGameMatch3());
     FakeGame game;
     game.match3 = true;
-    currentGame = &game;
+    g_PlayState.currentGame = &game;
     EXPECT_TRUE(effects.IsCurrentGameMatch3());
-    currentGame = nullptr;
+    g_PlayState.currentGame = nullptr;
     EXPECT_EQ(effects.GetInventoryIcon("no such type"), nullptr);
 }
 
@@ -848,15 +848,15 @@ TEST_F(WorldViewFollowsTheShell, AnEarthquakeShakesTheAdventuresView) {
 // The scene's draw offset of the game flow is the view's scroll offset: the controller's scroll, shake
 // and zoom move what every drawing reads.
 TEST_F(WorldViewFollowsTheShell, TheDrawOffsetIsTheViewsScrollOffset) {
-    drawOffset = qelVector(120.0f, -40.0f);
+    g_PlayState.drawOffset = qelVector(120.0f, -40.0f);
     EXPECT_FLOAT_EQ(g_viewTransform.offsetX, 120.0f);
     EXPECT_FLOAT_EQ(g_viewTransform.offsetY, -40.0f);
     g_viewTransform.offsetX = 7.0f;
-    const qelVector seen = drawOffset;
+    const qelVector seen = g_PlayState.drawOffset;
     EXPECT_FLOAT_EQ(seen.x, 7.0f);
     EXPECT_FLOAT_EQ(seen.y, -40.0f);
     EXPECT_FLOAT_EQ(ShellProfileGameFlow().GetSavedViewPoint().x, 7.0f) << "the point a saved game keeps";
-    drawOffset = qelVector();
+    g_PlayState.drawOffset = qelVector();
 }
 
 } // namespace

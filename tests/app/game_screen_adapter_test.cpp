@@ -106,8 +106,8 @@ TEST_F(GameScreenInstall, ServicesAnswerTheRunningGameOfThePlay) {
     for (const Case& c : cases) {
         game.match3 = c.match3;
         record.game_type = c.gameType;
-        currentGame = &game;
-        currentGameDesc = &record;
+        g_PlayState.currentGame = &game;
+        g_PlayState.currentGameDesc = &record;
         EXPECT_TRUE(services.HasCurrentGame());
         EXPECT_EQ(services.GetCurrentGameRecord(), &record);
         EXPECT_EQ(services.GetGameNumber(), 3);
@@ -119,8 +119,8 @@ TEST_F(GameScreenInstall, ServicesAnswerTheRunningGameOfThePlay) {
     EXPECT_EQ(services.GetGameStateInProfile(3), 0);
     EXPECT_EQ(services.GetCurrentTutorialStep(), nullptr);
     EXPECT_FALSE(services.IsTutorialStepShown());
-    currentGame = nullptr;
-    currentGameDesc = nullptr;
+    g_PlayState.currentGame = nullptr;
+    g_PlayState.currentGameDesc = nullptr;
     EXPECT_FALSE(services.HasCurrentGame());
     EXPECT_EQ(services.GetGameNumber(), -1);
     EXPECT_EQ(services.GetSpecialGameKind(), 0);
@@ -135,14 +135,14 @@ TEST_F(GameScreenInstall, TheStripAsksTheRunningGameForItsKeys) {
     CGameAdapter game(std::make_unique<CMatch3>());
     TMiniGameInput input;
     g_MiniGameInputSource = [&input] { return input; };
-    currentGame = &game;
+    g_PlayState.currentGame = &game;
     EXPECT_FALSE(services.HandleGameKeys());
     input.rightHeld = true;
     EXPECT_TRUE(services.HandleGameKeys());
     input.rightHeld = false;
     input.held = true;
     EXPECT_FALSE(services.HandleGameKeys()) << "the left button off the arrows";
-    currentGame = nullptr;
+    g_PlayState.currentGame = nullptr;
     g_MiniGameInputSource = nullptr;
 }
 

@@ -323,7 +323,7 @@ TEST_F(CallbacksTest, MenuDialogButtons) {
     Click(Child("menu_dialog", "button_scenes"));
     EXPECT_EQ(ui.log.back(), "scene_debug");
     Click(Child("menu_dialog", "button_next_location"));
-    EXPECT_EQ(pendingEndAction, 4);
+    EXPECT_EQ(g_PlayState.pendingEndAction, 4);
     EXPECT_EQ(controller->state, StateNextLocation);
 }
 
@@ -332,15 +332,15 @@ TEST_F(CallbacksTest, ReturnToMenuAsksFirstOnlyWithTheConfirmationParameter) {
         SCOPED_TRACE(ask);
         g_GameParams.ios_test = ask;
         LoadScreen("CheckBox");
-        pendingEndAction = 0;
-        mapWaitsForChoice = false;
+        g_PlayState.pendingEndAction = 0;
+        g_PlayState.mapWaitsForChoice = false;
         ui.log.clear();
         DialogOf("menu_dialog")->Open();
         Click(Child("menu_dialog", "button_menu"));
         EXPECT_EQ(IsOpen("return_to_menu_confirm_dialog"), ask);
-        EXPECT_EQ(pendingEndAction, ask ? 0 : 1);
+        EXPECT_EQ(g_PlayState.pendingEndAction, ask ? 0 : 1);
         // Leaving through the menu lets the map wait for a choice when the adventure is entered again.
-        EXPECT_EQ(mapWaitsForChoice, !ask);
+        EXPECT_EQ(g_PlayState.mapWaitsForChoice, !ask);
         if (!ask) {
             EXPECT_FALSE(IsOpen("menu_dialog"));
             EXPECT_EQ(ui.log, (std::vector<std::string>{"menu_music", "overlay:255"}));
@@ -371,7 +371,7 @@ TEST_F(CallbacksTest, ToolbarButtonsReachTheCurrentGame) {
     // Without a game nothing happens.
     Click(Find("left_rotate_btn"));
     ActionGame game;
-    currentGame = &game;
+    g_PlayState.currentGame = &game;
     Click(Find("left_rotate_btn"));
     Click(Find("right_rotate_btn"));
     Click(Find("ShowMoveLocation"));
@@ -387,28 +387,28 @@ TEST_F(CallbacksTest, ToolbarButtonsReachTheCurrentGame) {
     EXPECT_EQ(ui.log, (std::vector<std::string>{"start:shop_dialog", "start:glob_obj_dlg"}));
     DialogOf("shop_dialog")->Open();
     DialogOf("shop_dialog")->Close(false);
-    EXPECT_EQ(pendingEndAction, 1);
-    currentGame = nullptr;
+    EXPECT_EQ(g_PlayState.pendingEndAction, 1);
+    g_PlayState.currentGame = nullptr;
 }
 
 TEST_F(CallbacksTest, HintButtonRechargesAndReplaysThePendingAnimationOnce) {
     LoadScreen("CheckBox");
     ActionGame game;
-    currentGame = &game;
-    hintChargeTimer = 40.0f;
+    g_PlayState.currentGame = &game;
+    g_PlayState.hintChargeTimer = 40.0f;
     OnHintButton(*controller);
-    EXPECT_FLOAT_EQ(hintChargeTimer, 0.0f);
+    EXPECT_FLOAT_EQ(g_PlayState.hintChargeTimer, 0.0f);
     EXPECT_EQ(game.log, std::vector<std::string>{"hint"});
 
     // The hard difficulty leaves a replay of the hint animation owed to the next hint.
     Profile()->settings.difficulty = 0;
     ApplyDifficulty(2);
-    EXPECT_EQ(hintAnimation, -1);
+    EXPECT_EQ(g_PlayState.hintAnimation, -1);
     EXPECT_TRUE(g_controllerCallbacks.hintAnimPending);
     OnHintButton(*controller);
     EXPECT_FALSE(g_controllerCallbacks.hintAnimPending);
     EXPECT_EQ(game.log, (std::vector<std::string>{"hint", "hint"}));
-    currentGame = nullptr;
+    g_PlayState.currentGame = nullptr;
 }
 
 TEST_F(CallbacksTest, SceneEditorSaveDialogWritesANewLocationOnlyForPlainNames) {
@@ -529,7 +529,7 @@ TEST_F(WiringTest, ConfirmedReturnFadesOutAndThenChangesToTheMainMenu) {
     DialogOf("return_to_menu_confirm_dialog")->Open();
     DialogOf("return_to_menu_confirm_dialog")->Close(true);
     EXPECT_FALSE(IsOpen("menu_dialog"));
-    EXPECT_EQ(pendingEndAction, 1);
+    EXPECT_EQ(g_PlayState.pendingEndAction, 1);
     EXPECT_EQ(ui.log, (std::vector<std::string>{"menu_music", "overlay:255"}));
     // Nothing changes scene before the picture is black.
     EXPECT_TRUE(host.scenes.empty());
@@ -544,7 +544,7 @@ TEST_F(WiringTest, AfterLevelPickUpHoldsTheScenesClicksUntilItIsDone) {
     TGame record;
     CControllerWindowHost windows(*controller);
     ActionGame game;
-    currentGame = &game;
+    g_PlayState.currentGame = &game;
     struct Row {
         const char* finish; // how the pick-up ends
     };
@@ -570,7 +570,7 @@ TEST_F(WiringTest, AfterLevelPickUpHoldsTheScenesClicksUntilItIsDone) {
         EXPECT_EQ(controller->state, StatePlaying);
         EXPECT_TRUE(input.click.Free());
     }
-    currentGame = nullptr;
+    g_PlayState.currentGame = nullptr;
     // Without the dialog nothing is held.
     ASSERT_TRUE(LoadLayout(Ctrls(ButtonCtrl("Button", "right_menu"))));
     EXPECT_FALSE(windows.ShowRewardPanel(record));
@@ -579,15 +579,15 @@ TEST_F(WiringTest, AfterLevelPickUpHoldsTheScenesClicksUntilItIsDone) {
 
 TEST_F(WiringTest, ThePauseButtonHoldsTheRoomAndASecondPressPlaysOn) {
     LoadPlayScreen(false);
-    ASSERT_FALSE(gamePaused);
+    ASSERT_FALSE(g_PlayState.gamePaused);
     CBaseGui* pause = Child("right_menu", "ButtonPause");
     Click(pause);
-    EXPECT_TRUE(gamePaused);
+    EXPECT_TRUE(g_PlayState.gamePaused);
     Click(pause);
-    EXPECT_FALSE(gamePaused);
+    EXPECT_FALSE(g_PlayState.gamePaused);
     Click(pause);
-    EXPECT_TRUE(gamePaused);
-    gamePaused = false;
+    EXPECT_TRUE(g_PlayState.gamePaused);
+    g_PlayState.gamePaused = false;
 }
 
 TEST_F(WiringTest, TutorialTakesAHiddenDialogForClosed) {

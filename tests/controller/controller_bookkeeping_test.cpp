@@ -26,7 +26,7 @@ TEST_F(ControllerBookkeepingTest, AGameEndMergesItsCountersAndRecordsTheNamesOfI
     ASSERT_EQ(controller->StartGame(0, 0, false, false, false, false), 1);
     // The games played on the way through this one, in ascending order: the first number the sub-location
     // lacks ends the walk.
-    stageGameDesc->game_numbers = {0, 2, 4, 5};
+    g_PlayState.stageGameDesc->game_numbers = {0, 2, 4, 5};
     Current()->counters = {{"cup", 4}, {"lamp", 2}};
     Profile().progress.behavior_counters = {{"cup", 10}};
     Profile().progress.named_marks.clear();
@@ -34,7 +34,7 @@ TEST_F(ControllerBookkeepingTest, AGameEndMergesItsCountersAndRecordsTheNamesOfI
     EXPECT_EQ(Profile().progress.behavior_counters, (std::map<std::string, int>{{"cup", 11}, {"lamp", 2}}));
     EXPECT_EQ(Profile().progress.named_marks, (std::set<std::string>{"room0", "room2"}));
     // The next game of the sub-location started.
-    EXPECT_EQ(currentGameN, 1);
+    EXPECT_EQ(g_PlayState.currentGameN, 1);
 }
 
 TEST_F(ControllerBookkeepingTest, AFinishedSubGameForgetsItsInsideViews) {
@@ -71,28 +71,28 @@ TEST_F(ControllerBookkeepingTest, OnlyTheEndOfASubLocationsLastGameMarksItFinish
     MakeProfile();
     UseLocation({Game(0), Game(1)}, 1);
     auto flags = [](int sub) {
-        const TSubLocation& s = currentLocation.Location[sub];
+        const TSubLocation& s = g_PlayState.currentLocation.Location[sub];
         return std::pair{int{s.finished_flag_a}, int{s.finished_flag_b}};
     };
     ASSERT_EQ(controller->StartGame(0, 0, false, false, false, false), 1);
     controller->OnGameFinished();
-    ASSERT_EQ(currentGameN, 1) << "the sub-location's next game runs";
+    ASSERT_EQ(g_PlayState.currentGameN, 1) << "the sub-location's next game runs";
     EXPECT_EQ(flags(0), (std::pair{0, 0}));
     controller->OnGameFinished();
-    EXPECT_EQ(currentGame, nullptr) << "back to the map";
+    EXPECT_EQ(g_PlayState.currentGame, nullptr) << "back to the map";
     EXPECT_EQ(flags(0), (std::pair{1, 1}));
     EXPECT_EQ(flags(1), (std::pair{0, 0}));
 }
 
 TEST_F(ControllerBookkeepingTest, TheMapFlagIsTheLocationAndThePlayer) {
     MakeProfile();
-    currentLocation.TechName = "Cellar";
+    g_PlayState.currentLocation.TechName = "Cellar";
     struct Case {
         int player;
         const char* flag;
     };
     for (const Case& c : {Case{0, "Cellar0"}, Case{1, "Cellar1"}}) {
-        currentPlayer = c.player;
+        g_PlayState.currentPlayer = c.player;
         RecordPlayerFlagInProfile();
         EXPECT_EQ(Profile().progress.player_flags.count(c.flag), 1u);
     }
@@ -142,18 +142,18 @@ TEST_F(SwitchButtonsTest, TheHelperGameOpensInAWindowAndTheSceneComesBack) {
     ASSERT_EQ(controller->StartGame(0, 0, false, false, false, false), 1);
     Current()->hiddenObjectScene = true;
     controller->OnSwitchToHelperGame();
-    EXPECT_TRUE(windowOpen);
+    EXPECT_TRUE(g_PlayState.windowOpen);
     EXPECT_FALSE(Shown("ButtonSwitchToHelperGame"));
     EXPECT_TRUE(Shown("ButtonSwitchToHiddenGame"));
 
     // Back to the scene: the window closes and the helper's button matches its type (64 or 65).
     for (const int type : {64, 65}) {
-        currentLocation.Location[0].Games[2].game_type = type;
+        g_PlayState.currentLocation.Location[0].Games[2].game_type = type;
         controller->OnSwitchToHiddenGame();
         EXPECT_FALSE(Shown("ButtonSwitchToHiddenGame"));
         EXPECT_EQ(Shown("ButtonSwitchToHelperGame"), type == 64);
         EXPECT_EQ(Shown("ButtonSwitchToHelperMatch3"), type == 65);
-        EXPECT_FALSE(windowOpen);
+        EXPECT_FALSE(g_PlayState.windowOpen);
         for (const char* name : {"ButtonSwitchToHelperGame", "ButtonSwitchToHelperMatch3"})
             menu->FindChild(name)->visible = false;
     }
@@ -174,12 +174,12 @@ TEST_F(SwitchButtonsTest, APlayerButtonSwitchesToThatPlayersGame) {
     controller->OnPlayerButton2();
     EXPECT_EQ(controller->state, StateOpenClickedGame);
     EXPECT_EQ(controller->clickedSubGameN, 2);
-    EXPECT_EQ(currentPlayer, 1);
+    EXPECT_EQ(g_PlayState.currentPlayer, 1);
     EXPECT_EQ(progress.player_index, 1);
     EXPECT_EQ(progress.last_player_index, 1);
     EXPECT_EQ(controller->notepadEntryCount, 3);
     EXPECT_TRUE(controller->playerSwitched);
-    EXPECT_TRUE(playerSwitchPending);
+    EXPECT_TRUE(g_PlayState.playerSwitchPending);
 }
 
 TEST_F(SwitchButtonsTest, APlayerWithoutAGameHereIsNotSwitchedTo) {
@@ -189,7 +189,7 @@ TEST_F(SwitchButtonsTest, APlayerWithoutAGameHereIsNotSwitchedTo) {
     second.Name = "Theo";
     second.player_index = 1;
     second.start_game = 1;
-    currentLocation.Players_Desc_Blocks.push_back(second);
+    g_PlayState.currentLocation.Players_Desc_Blocks.push_back(second);
     controller->rightMenu = menu;
     ASSERT_EQ(controller->StartGame(0, 0, false, false, false, false), 1);
     TPlayerProgress& progress = Profile().progress;
@@ -215,16 +215,16 @@ TEST_F(SwitchButtonsTest, APlayerWithoutAGameHereIsNotSwitchedTo) {
         controller->state = StatePlaying;
         controller->clickedSubGameN = -1;
         progress.player_index = 0;
-        currentPlayer = 0;
-        playerSwitchPending = false;
+        g_PlayState.currentPlayer = 0;
+        g_PlayState.playerSwitchPending = false;
         progress.player1_game = c.remembered;
-        currentLocation.Players_Desc_Blocks[1].start_game = c.blockStart;
+        g_PlayState.currentLocation.Players_Desc_Blocks[1].start_game = c.blockStart;
         controller->OnPlayerButton2();
         EXPECT_EQ(controller->state, StatePlaying);
         EXPECT_EQ(controller->clickedSubGameN, -1);
         EXPECT_EQ(progress.player_index, 0);
-        EXPECT_EQ(currentPlayer, 0);
-        EXPECT_FALSE(playerSwitchPending);
+        EXPECT_EQ(g_PlayState.currentPlayer, 0);
+        EXPECT_FALSE(g_PlayState.playerSwitchPending);
     }
 }
 
@@ -246,16 +246,16 @@ TEST_F(SwitchButtonsTest, ThePlayerButtonsShowOnlyWhereBothPlayersPlay) {
         if (c.secondBlock) {
             TPlayerBlockDesc second;
             second.player_index = 1;
-            currentLocation.Players_Desc_Blocks.push_back(second);
+            g_PlayState.currentLocation.Players_Desc_Blocks.push_back(second);
         }
-        currentLocation.Location[0].player_index = c.subPlayer;
+        g_PlayState.currentLocation.Location[0].player_index = c.subPlayer;
         controller->rightMenu = menu;
-        toolbarLocked = c.locked;
+        g_PlayState.toolbarLocked = c.locked;
         ASSERT_EQ(controller->StartGame(0, 0, false, false, false, false), 1);
         EXPECT_EQ(Shown("ButtonPlayer1"), c.shown);
         EXPECT_EQ(Shown("ButtonPlayer2"), c.shown);
         EXPECT_EQ(menu->FindChild("ButtonPlayer2")->enabled, c.shown);
-        toolbarLocked = false;
+        g_PlayState.toolbarLocked = false;
         // Unlocked after a lock, they come back only where both play; on the map they are gone.
         controller->LockToolbar(true);
         EXPECT_FALSE(Shown("ButtonPlayer2"));
@@ -283,16 +283,16 @@ TEST_F(ControllerBookkeepingTest, TheExtrasMapStartsItsTarget) {
     UseLocation({Game(0)});
     CBaseGui map;
     controller->OnExtrasMapChosen(&map);
-    EXPECT_EQ(currentGame, nullptr) << "no target: nothing starts";
+    EXPECT_EQ(g_PlayState.currentGame, nullptr) << "no target: nothing starts";
     map.SetProperty("target_location", "x");
     map.SetProperty("target_sub_location", "0");
     map.SetProperty("target_game", "1");
     controller->OnExtrasMapChosen(&map);
-    EXPECT_EQ(currentLocation.TechName, "x");
-    ASSERT_EQ(currentLocation.Location.size(), 1u);
-    ASSERT_EQ(currentLocation.Location[0].Games.size(), 2u);
-    ASSERT_NE(currentGameDesc, nullptr);
-    EXPECT_EQ(currentGameN, 1);
+    EXPECT_EQ(g_PlayState.currentLocation.TechName, "x");
+    ASSERT_EQ(g_PlayState.currentLocation.Location.size(), 1u);
+    ASSERT_EQ(g_PlayState.currentLocation.Location[0].Games.size(), 2u);
+    ASSERT_NE(g_PlayState.currentGameDesc, nullptr);
+    EXPECT_EQ(g_PlayState.currentGameN, 1);
     EXPECT_EQ(controller->state, StatePlaying);
 }
 

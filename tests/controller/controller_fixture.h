@@ -247,20 +247,20 @@ protected:
     void UseLocation(std::vector<TGame> games, int extraSubs = 0) {
         // The games of an earlier controller point at the records they were made from: they go first.
         controller.reset();
-        currentLocation = TLocation{};
-        currentLocation.TechName = "Test";
+        g_PlayState.currentLocation = TLocation{};
+        g_PlayState.currentLocation.TechName = "Test";
         TPlayerBlockDesc block;
         block.Name = "Anna";
         block.player_index = 0;
-        currentLocation.Players_Desc_Blocks.push_back(block);
+        g_PlayState.currentLocation.Players_Desc_Blocks.push_back(block);
         for (int s = 0; s <= extraSubs; ++s) {
             TSubLocation sub;
             sub.n = s;
             sub.Games = games;
-            currentLocation.Location.push_back(sub);
+            g_PlayState.currentLocation.Location.push_back(sub);
         }
         controller = std::make_unique<CGameController>();
-        adventureReady = true;
+        g_PlayState.adventureReady = true;
     }
     static TGame Game(int n, int type = 0, std::vector<std::string> behavior = {"game"}) {
         TGame g;
@@ -282,7 +282,7 @@ protected:
             controller->Update(dt, input);
         }
     }
-    FakeGame* Current() { return static_cast<FakeGame*>(currentGame); }
+    FakeGame* Current() { return static_cast<FakeGame*>(g_PlayState.currentGame); }
 
     fs::path root;
     fs::path workingFolder;

@@ -132,7 +132,7 @@ TEST_F(ControllerFrameTest, ATalkingObjectMovesOnOnceItsConversationHasClosed) {
     auto closeUps = [] { return std::count(FakeGame::log.begin(), FakeGame::log.end(), "close-up game0"); };
 
     conversation->SetEnabled(true);
-    pendingCloseUpObject = talker;
+    g_PlayState.pendingCloseUpObject = talker;
     Step(0.1f, 3);
     EXPECT_EQ(talker->state_index, 0) << "the conversation still shows";
     EXPECT_EQ(closeUps(), 0);
@@ -140,16 +140,16 @@ TEST_F(ControllerFrameTest, ATalkingObjectMovesOnOnceItsConversationHasClosed) {
     Step(0.1f);
     EXPECT_EQ(talker->state_index, 1);
     EXPECT_EQ(closeUps(), 1);
-    EXPECT_EQ(pendingCloseUpObject, nullptr);
+    EXPECT_EQ(g_PlayState.pendingCloseUpObject, nullptr);
     Step(0.1f, 3);
     EXPECT_EQ(talker->state_index, 1) << "once";
 
     // Deleted while its conversation showed: nothing is asked of it.
     g_worldObjectManager.fields[0].objects.erase(talker);
     delete talker;
-    pendingCloseUpObject = talker;
+    g_PlayState.pendingCloseUpObject = talker;
     Step(0.1f);
-    EXPECT_EQ(pendingCloseUpObject, nullptr);
+    EXPECT_EQ(g_PlayState.pendingCloseUpObject, nullptr);
     EXPECT_EQ(closeUps(), 1);
 }
 
@@ -212,7 +212,7 @@ TEST_F(ControllerFrameTest, TheAfterLevelStateWaitsThenShowsTheSplashAtOnceOrBeh
         UseLocation({finished, back});
         controller->WireWidgets();
         controller->StartGame(0, 0, false, false, false, false);
-        ASSERT_EQ(currentGameN, 0);
+        ASSERT_EQ(g_PlayState.currentGameN, 0);
         SubLocationState().number_set.clear();
         controller->state = StateAfterLevel;
 
@@ -226,21 +226,21 @@ TEST_F(ControllerFrameTest, TheAfterLevelStateWaitsThenShowsTheSplashAtOnceOrBeh
         Current()->inFlight = 1;
         Step(0.01f);
         EXPECT_EQ(controller->state, StateAfterLevel);
-        EXPECT_EQ(currentGameN, 0);
+        EXPECT_EQ(g_PlayState.currentGameN, 0);
         Current()->inFlight = 0;
 
         Step(0.01f);
         EXPECT_TRUE(SubLocationState().number_set.count(0)) << "the finished game is recorded";
         if (!c.throughFade) {
-            EXPECT_EQ(currentGameN, 1) << c.returnBackground;
+            EXPECT_EQ(g_PlayState.currentGameN, 1) << c.returnBackground;
             continue;
         }
-        EXPECT_EQ(pendingEndAction, 6);
-        EXPECT_EQ(currentGameN, 0);
+        EXPECT_EQ(g_PlayState.pendingEndAction, 6);
+        EXPECT_EQ(g_PlayState.currentGameN, 0);
         Step(0.1f, 2);
-        EXPECT_EQ(currentGameN, 0) << "still fading";
+        EXPECT_EQ(g_PlayState.currentGameN, 0) << "still fading";
         Step(0.1f, 30);
-        EXPECT_EQ(currentGameN, 1);
+        EXPECT_EQ(g_PlayState.currentGameN, 1);
         EXPECT_FALSE(controller->afterDialogStarted);
     }
 }
@@ -292,18 +292,18 @@ TEST_F(ControllerFrameTest, AGameMarkedForTheLaboratoryOpensItAtItsEndOncePerLoc
         if (laboratory)
             laboratory->visible = false;
         controller->StartGame(0, 0, false, false, false, false);
-        ASSERT_EQ(currentGameN, 0);
+        ASSERT_EQ(g_PlayState.currentGameN, 0);
         controller->OnLevelEndSplashClosed(c.ok);
-        EXPECT_EQ(currentGameN, c.endsIn);
+        EXPECT_EQ(g_PlayState.currentGameN, c.endsIn);
         if (laboratory) {
             EXPECT_EQ(laboratory->visible, c.opened);
         }
-        EXPECT_EQ(currentLocation.laboratory_opened, c.onceUsed);
+        EXPECT_EQ(g_PlayState.currentLocation.laboratory_opened, c.onceUsed);
         if (!c.opened)
             continue;
         // Once: a later end of a marked game leaves the closed laboratory closed.
         laboratory->Close(true);
-        currentGameDesc->in_lab = true;
+        g_PlayState.currentGameDesc->in_lab = true;
         controller->OnLevelEndSplashClosed(true);
         EXPECT_FALSE(laboratory->visible);
     }
@@ -400,7 +400,7 @@ TEST_F(ControllerFrameTest, AClickOutsideAWindowClosesItAndTheSceneBehindHoldsSt
             ASSERT_NE(GetTopDialog(), nullptr);
         }
         window->overWindow = c.overWindow;
-        windowCloseDelay = 2.0f;
+        g_PlayState.windowCloseDelay = 2.0f;
         input.click.Clear();
         engine->keyTable[1] = 1; // the left button went down this frame
         Step(0.1f);
@@ -408,7 +408,7 @@ TEST_F(ControllerFrameTest, AClickOutsideAWindowClosesItAndTheSceneBehindHoldsSt
         EXPECT_EQ(scene->updates, sceneUpdates) << "the click is no miss in the scene";
         EXPECT_EQ(g_MiniGameWindows.closeRequested, c.closes);
         EXPECT_EQ(input.click.Free(), !c.closes);
-        EXPECT_EQ(windowCloseDelay, c.closes ? 0.0f : 2.0f);
+        EXPECT_EQ(g_PlayState.windowCloseDelay, c.closes ? 0.0f : 2.0f);
 
         // Once the window is gone the scene plays on.
         controller->CloseMiniGameWindow();
@@ -458,7 +458,7 @@ TEST_F(ControllerFrameTest, TheMoveLocationButtonFollowsTheWaysAndTheWindows) {
     desc.states[1].arrow_hint_pos = {300, 200};
     PlainObject door;
     ASSERT_TRUE(door.InitFromDesc(&desc));
-    g_worldObjectManager.AddField(TWorldField(), currentGame->WorldKey())->objects.insert(&door);
+    g_worldObjectManager.AddField(TWorldField(), g_PlayState.currentGame->WorldKey())->objects.insert(&door);
     controller->UpdateMoveLocationButton();
     EXPECT_FALSE(button->enabled) << "the door is shut";
     door.state_index = 1;
@@ -492,12 +492,12 @@ TEST_F(ControllerFrameTest, GlobalObjectFindsAreCountedDuringPlayAndReachTheProf
     EXPECT_EQ(controller->globalObjectFinds.entries[0].count, 2);
     controller->StartGame(0, 0, false, false, false, false);
 
-    pendingGlobalObjectFind = "coin";
+    g_PlayState.pendingGlobalObjectFind = "coin";
     Step(0.1f);
-    EXPECT_TRUE(pendingGlobalObjectFind.empty());
-    pendingGlobalObjectFind = "Gem"; // names compare exactly
+    EXPECT_TRUE(g_PlayState.pendingGlobalObjectFind.empty());
+    g_PlayState.pendingGlobalObjectFind = "Gem"; // names compare exactly
     Step(0.1f);
-    pendingGlobalObjectFind = "gem";
+    g_PlayState.pendingGlobalObjectFind = "gem";
     Step(0.1f);
     EXPECT_EQ(controller->globalObjectFinds.entries[0].count, 3);
     EXPECT_EQ(controller->globalObjectFinds.entries[1].count, 1);
@@ -593,20 +593,21 @@ TEST_F(ControllerFrameTest, TheFrontPassChargesTheSkipButtonByDifficultyAndFocus
         menu->visible = menu->enabled = c.menuOpen;
         skip->visible = true;
         close->visible = close->enabled = true;
-        skipChargePercent = c.charge;
-        skipWaitTimer = c.wait;
+        g_PlayState.skipChargePercent = c.charge;
+        g_PlayState.skipWaitTimer = c.wait;
         controller->Render();
-        EXPECT_NEAR(skipChargePercent, c.expectedCharge, 0.01f) << c.difficulty << " " << c.menuOpen;
-        EXPECT_NEAR(skipWaitTimer, c.expectedWait, 0.01f) << c.difficulty << " " << c.menuOpen;
+        EXPECT_NEAR(g_PlayState.skipChargePercent, c.expectedCharge, 0.01f)
+            << c.difficulty << " " << c.menuOpen;
+        EXPECT_NEAR(g_PlayState.skipWaitTimer, c.expectedWait, 0.01f) << c.difficulty << " " << c.menuOpen;
         // With the inventory of kind 0 the visible skip button takes the close button's place.
         EXPECT_FALSE(close->visible);
     }
     // A hidden skip button charges nothing.
     skip->visible = false;
-    skipChargePercent = 0.0f;
+    g_PlayState.skipChargePercent = 0.0f;
     Profile().settings.difficulty = 0;
     controller->Render();
-    EXPECT_EQ(skipChargePercent, 0.0f);
+    EXPECT_EQ(g_PlayState.skipChargePercent, 0.0f);
 }
 
 TEST_F(ControllerFrameTest, GameStartsAndFramesDriveTheAmbientSoundsAndTheNotepadButton) {
@@ -622,7 +623,7 @@ TEST_F(ControllerFrameTest, GameStartsAndFramesDriveTheAmbientSoundsAndTheNotepa
     TGame outdoor = Game(0);
     outdoor.Location = true;
     UseLocation({outdoor, Game(1)});
-    TGame* outdoorRecord = &currentLocation.Location[0].Games[0];
+    TGame* outdoorRecord = &g_PlayState.currentLocation.Location[0].Games[0];
 
     // A game whose record is a location of its own brings its ambient sounds; another keeps them.
     controller->StartGame(0, 0, false, false, false, false);
@@ -642,12 +643,12 @@ TEST_F(ControllerFrameTest, GameStartsAndFramesDriveTheAmbientSoundsAndTheNotepa
     Step(0.1f);
     EXPECT_FALSE(reading->visible);
     // While the toolbar is locked a new page waits.
-    toolbarLocked = true;
+    g_PlayState.toolbarLocked = true;
     reading->visible = true;
     Profile().progress.notepad_pages[0].push_back(4);
     Step(0.1f);
     EXPECT_TRUE(reading->visible);
-    toolbarLocked = false;
+    g_PlayState.toolbarLocked = false;
     Step(0.1f);
     EXPECT_FALSE(reading->visible);
 
@@ -670,7 +671,7 @@ TEST_F(ControllerFrameTest, AGameChosenOnTheMapIsPreloadedUntilAnotherGameRuns) 
 
     SetSceneLayoutReader(&OneFieldLayout);
     controller->OnLocationMapChosen(1);
-    EXPECT_EQ(currentGameN, 1);
+    EXPECT_EQ(g_PlayState.currentGameN, 1);
     EXPECT_EQ(g_GamePreloader.preloadedGames, std::set<int>{1});
     EXPECT_FALSE(controller->preloadOnStart);
     // A start that does not come from the map keeps only what the running game can lead to.
@@ -687,8 +688,8 @@ TEST_F(ControllerFrameTest, ReleaseCarriesThePlayAndRemainingTimeIntoTheStoredRe
     Current()->remaining = 12.0f;
     controller->Release();
     // The records the profile's state storing reads: the game's play time, the player's time left.
-    EXPECT_EQ(currentLocation.Location[0].Games[0].game_time, 37);
-    EXPECT_EQ(currentLocation.FindPlayerBlock(0)->game_time, 12);
+    EXPECT_EQ(g_PlayState.currentLocation.Location[0].Games[0].game_time, 37);
+    EXPECT_EQ(g_PlayState.currentLocation.FindPlayerBlock(0)->game_time, 12);
 }
 
 TEST_F(ControllerFrameTest, AWindowsRewardItemsWaitForTheStripsRefresh) {
@@ -698,11 +699,13 @@ TEST_F(ControllerFrameTest, AWindowsRewardItemsWaitForTheStripsRefresh) {
     auto* inventory = AddWidget<CInventory>("inventory");
     CControllerWindowHost windows(*controller);
     windows.AddInventoryItem("coin");
-    EXPECT_NE(FindNamedCounter(Profile().progress.GetInventoryState(currentPlayer).items, "coin"), nullptr);
+    EXPECT_NE(FindNamedCounter(Profile().progress.GetInventoryState(g_PlayState.currentPlayer).items, "coin"),
+              nullptr);
     EXPECT_EQ(inventory->pendingRefreshName, "coin");
     inventory->pendingRefreshName.clear();
     windows.RemoveInventoryItem("coin");
-    EXPECT_EQ(FindNamedCounter(Profile().progress.GetInventoryState(currentPlayer).items, "coin"), nullptr);
+    EXPECT_EQ(FindNamedCounter(Profile().progress.GetInventoryState(g_PlayState.currentPlayer).items, "coin"),
+              nullptr);
     EXPECT_EQ(inventory->pendingRefreshName, "coin");
     g_GameScreen.separateInventory = false;
 }
@@ -719,13 +722,13 @@ TEST_F(ControllerFrameTest, AClickedMapSpotStartsItsSubLocationAndThePassStartsT
          {Case{true, false, 1}, Case{false, false, 0}, Case{false, true, 1}, Case{true, true, 1}}) {
         UseLocation({Game(0), Game(1)}, 1);
         Profile().progress.sub_location = 0;
-        Profile().progress.GetInventoryState(currentPlayer).return_sub_location = 1;
+        Profile().progress.GetInventoryState(g_PlayState.currentPlayer).return_sub_location = 1;
         g_GameParams.global_map = c.mapMode;
         controller->OnLocationMapChosen(1, c.clicked);
         g_GameParams.global_map = false;
-        EXPECT_EQ(currentSubLocationN, c.expected)
+        EXPECT_EQ(g_PlayState.currentSubLocationN, c.expected)
             << (c.clicked ? "clicked" : "passed") << (c.mapMode ? " in the map mode" : "");
-        EXPECT_EQ(currentGameN, 1);
+        EXPECT_EQ(g_PlayState.currentGameN, 1);
     }
 }
 
@@ -733,14 +736,14 @@ TEST_F(ControllerFrameTest, AMapClosedWithoutAChoiceStartsNoGame) {
     MakeProfile();
     UseLocation({Game(0), Game(1)});
     controller->OnLocationMapChosen(-1);
-    EXPECT_EQ(currentGame, nullptr);
-    EXPECT_EQ(currentGameN, -1);
+    EXPECT_EQ(g_PlayState.currentGame, nullptr);
+    EXPECT_EQ(g_PlayState.currentGameN, -1);
     EXPECT_TRUE(host.errors.empty());
     EXPECT_TRUE(FakeGame::log.empty());
     // A real choice still starts its game.
     controller->OnLocationMapChosen(1);
-    EXPECT_EQ(currentGameN, 1);
-    EXPECT_NE(currentGame, nullptr);
+    EXPECT_EQ(g_PlayState.currentGameN, 1);
+    EXPECT_NE(g_PlayState.currentGame, nullptr);
 }
 
 } // namespace
@@ -753,17 +756,17 @@ TEST_F(ControllerFrameTest, AFinishedReplayInFreeSearchDeletesItsWindowGameBefor
     ASSERT_TRUE(controller->OpenMiniGameWindow(1, nullptr, false));
     FakeGame* window = FakeGame::live.back();
     ASSERT_EQ(g_MiniGameWindows.lastWindowGame, window);
-    freeSearchMode = true;
-    extraPlayMode = 4;
+    g_PlayState.freeSearchMode = true;
+    g_PlayState.extraPlayMode = 4;
     controller->OnGameFinished();
-    EXPECT_EQ(extraPlayMode, 6);
+    EXPECT_EQ(g_PlayState.extraPlayMode, 6);
     EXPECT_TRUE(Logged("delete game1")) << "the replayed puzzle's window game is deleted";
     EXPECT_EQ(g_MiniGameWindows.windowGame, nullptr);
     EXPECT_EQ(g_MiniGameWindows.lastWindowGame, nullptr);
-    EXPECT_EQ(currentGame, nullptr);
-    EXPECT_EQ(pendingEndAction, 1);
-    freeSearchMode = false;
-    extraPlayMode = 0;
+    EXPECT_EQ(g_PlayState.currentGame, nullptr);
+    EXPECT_EQ(g_PlayState.pendingEndAction, 1);
+    g_PlayState.freeSearchMode = false;
+    g_PlayState.extraPlayMode = 0;
 }
 
 TEST_F(ControllerFrameTest, ClosingTheLocationsClosingComicsEndsTheAdventure) {
@@ -785,7 +788,7 @@ TEST_F(ControllerFrameTest, ClosingTheLocationsClosingComicsEndsTheAdventure) {
     auto* comics = AddWidget<CXDialog>("comics_dialog");
     ASSERT_TRUE(g_LocationSequence.ParseText("<Levels><Level><name>Test</name></Level></Levels>"));
     UseLocation({Game(0)});
-    currentLocation.Players_Desc_Blocks[0].comics_end = {"end_page"};
+    g_PlayState.currentLocation.Players_Desc_Blocks[0].comics_end = {"end_page"};
     g_LocationSequence.current = g_LocationSequence.Find("Test");
     controller->WireWidgets();
     controller->StartGame(0, 0, false, false, false, false);
@@ -795,13 +798,13 @@ TEST_F(ControllerFrameTest, ClosingTheLocationsClosingComicsEndsTheAdventure) {
     ASSERT_EQ(controller->state, StateEndComics);
     EXPECT_TRUE(comics->visible);
     EXPECT_EQ(ui.pages, std::vector<std::string>{"end_page"});
-    EXPECT_EQ(ui.from, locationResources.get());
+    EXPECT_EQ(ui.from, g_PlayState.locationResources.get());
     EXPECT_TRUE(host.scenes.empty());
     EXPECT_FALSE(Profile().progress.adventure_completed);
     // Closed by the player: the adventure is complete and the main menu follows.
     comics->Close(true);
     EXPECT_EQ(host.scenes, std::vector<int>{kSceneMainMenu});
-    EXPECT_EQ(pendingEndAction, 3);
+    EXPECT_EQ(g_PlayState.pendingEndAction, 3);
     EXPECT_TRUE(Profile().progress.adventure_completed);
 }
 

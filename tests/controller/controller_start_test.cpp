@@ -62,12 +62,12 @@ TEST_F(ControllerStartTest, AGameWithoutItsStartingStateIsNeitherPlayedNorStored
         EXPECT_EQ(controller->StartGame(0, 1, false, false, false, false), 0);
         EXPECT_TRUE(Logged("initial game1"));
         // The game is gone, nothing of it reached the profile and the map's stage runs again.
-        EXPECT_EQ(currentGame, nullptr);
-        EXPECT_EQ(currentGameDesc, nullptr);
-        EXPECT_EQ(currentLocation.Location[0].Games[1].running_game, nullptr);
+        EXPECT_EQ(g_PlayState.currentGame, nullptr);
+        EXPECT_EQ(g_PlayState.currentGameDesc, nullptr);
+        EXPECT_EQ(g_PlayState.currentLocation.Location[0].Games[1].running_game, nullptr);
         EXPECT_EQ(Profile().progress.sub_location_states, statesBefore);
         EXPECT_EQ(notices.texts.size(), 1u);
-        EXPECT_EQ(currentGameN, -1);
+        EXPECT_EQ(g_PlayState.currentGameN, -1);
         // Frames after it never see a won level.
         Step(0.1f, 3);
         EXPECT_NE(controller->state, StateLevelEnd);
@@ -87,8 +87,8 @@ TEST_F(ControllerStartTest, AStartRecordsTheSubLocationAndTheMapRoomThatHoldsIt)
     hall.location.push_back(spot);
     spot.sub_location = 1;
     garden.location.push_back(spot);
-    currentLocation.Players_Desc_Blocks[0].rooms = std::make_shared<TGlobalRoomDesc>();
-    currentLocation.Players_Desc_Blocks[0].rooms->Rooms = {hall, garden};
+    g_PlayState.currentLocation.Players_Desc_Blocks[0].rooms = std::make_shared<TGlobalRoomDesc>();
+    g_PlayState.currentLocation.Players_Desc_Blocks[0].rooms->Rooms = {hall, garden};
     auto inventory = [&]() -> TInventoryState& { return Profile().progress.GetInventoryState(0); };
     struct Case {
         int sub, room;
@@ -96,7 +96,7 @@ TEST_F(ControllerStartTest, AStartRecordsTheSubLocationAndTheMapRoomThatHoldsIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sub);
         controller->StartGame(c.sub, 0, false, false, false, false);
-        ASSERT_NE(currentGame, nullptr);
+        ASSERT_NE(g_PlayState.currentGame, nullptr);
         EXPECT_EQ(inventory().return_sub_location, c.sub);
         EXPECT_EQ(inventory().value_a, c.room);
     }
@@ -129,8 +129,8 @@ TEST_F(ControllerStartTest, DefaultGamesThatLeadBackAreSkipped) {
         }
         UseLocation(games);
         ASSERT_EQ(controller->StartGame(0, 0, false, false, false, false), 1);
-        ASSERT_NE(currentGameDesc, nullptr);
-        EXPECT_EQ(currentGameDesc->n, c.expectedGame);
+        ASSERT_NE(g_PlayState.currentGameDesc, nullptr);
+        EXPECT_EQ(g_PlayState.currentGameDesc->n, c.expectedGame);
         EXPECT_EQ(FakeGame::live.size(), c.expectedLive);
         controller.reset();
     }
@@ -227,7 +227,7 @@ TEST_F(ControllerStartTest, ASavedGameOfALocationOutsideTheSequenceStartsAfresh)
         Profile().SaveGame();
         notices.texts.clear();
         controller = std::make_unique<CGameController>();
-        adventureReady = true;
+        g_PlayState.adventureReady = true;
         controller->Init();
         ASSERT_TRUE(controller->locationLoaded);
         EXPECT_EQ(Profile().progress.location_name, "x");
@@ -260,7 +260,7 @@ TEST_F(ControllerStartTest, ARequestedSubLocationOpensOnlyWhenItIsEnabled) {
         Step(0.01f);
         ASSERT_EQ(controller->state, StateOpenClickedSubLocation);
         Step(0.01f);
-        EXPECT_EQ(currentSubLocationN, enabled ? 1 : 0);
+        EXPECT_EQ(g_PlayState.currentSubLocationN, enabled ? 1 : 0);
         EXPECT_EQ(controller->clickedSubLocationN, -1);
         controller.reset();
     }
@@ -302,7 +302,7 @@ TEST_F(ControllerStartTest, AWonSceneThatPlaysOnStillLeadsThroughItsWaysOut) {
         EXPECT_EQ(controller->state, c.expected);
         if (c.expected == StateOpenClickedSubLocation) {
             Step(0.01f);
-            EXPECT_EQ(currentSubLocationN, 1) << "the door leads into the other sub-location";
+            EXPECT_EQ(g_PlayState.currentSubLocationN, 1) << "the door leads into the other sub-location";
         }
         controller.reset();
     }
@@ -413,7 +413,7 @@ TEST_F(ControllerStartTest, TheEffectsSubLocationZeroCanStillShowAreNamedOnce) {
     other.path = "other.xml";
     UseLocation({Game(0), other}, 1);
     // The lamp starts past its smoke; the cup's glow is named once; the second sub-location is not read.
-    currentLocation.Location[1].Games.clear();
+    g_PlayState.currentLocation.Location[1].Games.clear();
     EXPECT_EQ(controller->SubLocationEffectNames(), (std::vector<std::string>{"glow", "sparks", "steam"}));
     SetSceneLayoutReader(nullptr);
     EXPECT_TRUE(controller->SubLocationEffectNames().empty()) << "no reader, no layout";
@@ -517,7 +517,7 @@ TEST_F(ControllerStartScreenTest, TheStartSetsThePlayScreensButtonsUpForTheGame)
         scene.helper_game_number = "2";
         scene.disable_hint = c.disableHint;
         UseLocation({scene, Game(1), Game(2, c.helperType)});
-        freeSearchMode = c.freeSearch;
+        g_PlayState.freeSearchMode = c.freeSearch;
         FakeGame::onCreate = [&c](FakeGame& g) {
             g.hiddenObjectScene = c.hiddenObject;
             g.skipQuery = c.skipQuery;
@@ -551,7 +551,7 @@ TEST_F(ControllerStartScreenTest, TheStartSetsThePlayScreensButtonsUpForTheGame)
         EXPECT_TRUE(MenuChild<CCheckBox>("ButtonPlayer1")->checked);
         EXPECT_FALSE(MenuChild<CCheckBox>("ButtonPlayer2")->checked);
         EXPECT_EQ(Play<CText>("level_name")->text, L"Level 3");
-        freeSearchMode = false;
+        g_PlayState.freeSearchMode = false;
         FakeGame::onCreate = nullptr;
         controller.reset();
     }
@@ -568,7 +568,7 @@ TEST_F(ControllerStartScreenTest, TheGameTakesOverItsRecordAndTheSavedProgressOf
     first.token = "hello";
     TPromt second;
     second.token = "found_all";
-    currentLocation.Players_Desc_Blocks[0].promts = {first, second};
+    g_PlayState.currentLocation.Players_Desc_Blocks[0].promts = {first, second};
     TSavedGameState saved;
     saved.game_by_player[0] = 0;
     saved.counters_a = {{0, 3}, {5, 7}};
@@ -593,7 +593,7 @@ TEST_F(ControllerStartScreenTest, TheGameTakesOverItsRecordAndTheSavedProgressOf
     EXPECT_EQ(game->gameState, 3);
     EXPECT_EQ(game->tutorialPaths, "Data/Tutorial/steps.xml|Data/Tutorial/steps.res");
     EXPECT_EQ(game->restoredText, "this game's scene");
-    EXPECT_EQ(qelVector(drawOffset).x, 100.0f);
+    EXPECT_EQ(qelVector(g_PlayState.drawOffset).x, 100.0f);
     // The window code reads the skip values of window game 5 back while the game runs.
     ASSERT_EQ(controller->windowSkipValues.count(5), 1u);
     EXPECT_EQ(controller->windowSkipValues[5], std::make_pair(12, 40));
@@ -669,13 +669,13 @@ TEST_F(ControllerStartScreenTest, APlayerSwitchLoadsThatPlayersNotepadAndChecksH
     menuChildren.currentState = 0; // the menu shows the first player's look
     controller->OnPlayerButton2();
     Step(0.0f);
-    ASSERT_NE(currentGameDesc, nullptr);
-    EXPECT_EQ(currentGameDesc->n, 1);
+    ASSERT_NE(g_PlayState.currentGameDesc, nullptr);
+    EXPECT_EQ(g_PlayState.currentGameDesc->n, 1);
     EXPECT_EQ(ui.notepadFiles, (std::vector<std::string>{"Data/Scripts/Notepad2/pages.xml"}));
     EXPECT_TRUE(MenuChild<CCheckBox>("ButtonPlayer2")->checked);
     EXPECT_EQ(menuChildren.currentState, 1) << "the right menu takes the second player's look";
     EXPECT_FALSE(controller->playerSwitched);
-    EXPECT_FALSE(playerSwitchPending);
+    EXPECT_FALSE(g_PlayState.playerSwitchPending);
 }
 
 TEST_F(ControllerStartScreenTest, AGameWithAnEntryOfItsOwnDoesNotOpenItsDefaultGame) {
@@ -691,8 +691,8 @@ TEST_F(ControllerStartScreenTest, AGameWithAnEntryOfItsOwnDoesNotOpenItsDefaultG
             saved.counters_a[0] = 1;
         Profile().progress.sub_location_states[0] = saved;
         Start(0);
-        ASSERT_NE(currentGameDesc, nullptr);
-        EXPECT_EQ(currentGameDesc->n, ownEntry ? 0 : 1);
+        ASSERT_NE(g_PlayState.currentGameDesc, nullptr);
+        EXPECT_EQ(g_PlayState.currentGameDesc->n, ownEntry ? 0 : 1);
         controller.reset();
     }
 }

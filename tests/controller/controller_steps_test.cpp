@@ -33,15 +33,15 @@ TEST_F(ControllerTest, LeavingASubGameGoesToTheGameTheProgressKeeps) {
         ASSERT_EQ(controller->StartGame(0, 0, false, false, false, false), 1);
         controller->clickedSubGameN = 1;
         controller->SwitchToClickedGame();
-        ASSERT_EQ(currentGameN, 1);
-        ASSERT_TRUE(currentGameDesc && currentGameDesc->sub_game);
+        ASSERT_EQ(g_PlayState.currentGameN, 1);
+        ASSERT_TRUE(g_PlayState.currentGameDesc && g_PlayState.currentGameDesc->sub_game);
         if (c.kept != -1)
             SetLastGameInSubLocation(Profile().progress, 0, c.kept);
         // While the sub-game plays, a stale clicked number must not decide where its end leads.
         controller->clickedSubGameN = 1;
         Current()->requestedGame = c.requested;
         controller->SwitchToClickedGame();
-        EXPECT_EQ(currentGameN, c.expected);
+        EXPECT_EQ(g_PlayState.currentGameN, c.expected);
     }
 }
 

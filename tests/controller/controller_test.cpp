@@ -31,12 +31,12 @@ TEST_F(ControllerTest, StageListsFollowTheBehaviourAndTheMap) {
     };
     for (const Case& c : cases) {
         TGame record = Game(0, 0, c.behavior);
-        freeSearchMode = c.freeSearch;
+        g_PlayState.freeSearchMode = c.freeSearch;
         controller->cameFromMap = c.fromMap;
         controller->BuildStageList(&record);
         EXPECT_EQ(controller->stageQueue, c.expected);
     }
-    freeSearchMode = false;
+    g_PlayState.freeSearchMode = false;
 
     controller->stageQueue = {StageDialogBefore, StageComicsGlobal, StageComics, StageGame, StageDialogAfter};
     controller->DropDialogStages();
@@ -54,18 +54,18 @@ TEST_F(ControllerTest, StartingAGamePlaysItsStagesUpToPlay) {
     ASSERT_NE(Current(), nullptr);
     // Without any dialog on the screen every stage ends at once and play begins.
     EXPECT_EQ(controller->state, StatePlaying);
-    EXPECT_EQ(currentGameDesc, &currentLocation.Location[0].Games[0]);
-    EXPECT_EQ(currentGameDesc->running_game, Current()->WorldKey());
+    EXPECT_EQ(g_PlayState.currentGameDesc, &g_PlayState.currentLocation.Location[0].Games[0]);
+    EXPECT_EQ(g_PlayState.currentGameDesc->running_game, Current()->WorldKey());
     EXPECT_TRUE(Logged("initial game0"));
     EXPECT_TRUE(Logged("init game0"));
 
     // Not ready, a missing sub-location or game: nothing starts.
-    adventureReady = false;
+    g_PlayState.adventureReady = false;
     EXPECT_EQ(controller->StartGame(0, 0, false, false, false, false), 0);
-    adventureReady = true;
+    g_PlayState.adventureReady = true;
     EXPECT_EQ(controller->StartGame(3, 0, false, false, false, false), 0);
     EXPECT_EQ(controller->StartGame(0, 9, false, false, false, false), 0);
-    EXPECT_EQ(currentGame, nullptr);
+    EXPECT_EQ(g_PlayState.currentGame, nullptr);
 }
 
 TEST_F(ControllerTest, TheGameNumberComesFromTheProgressByItsRestorePath) {
@@ -88,7 +88,7 @@ TEST_F(ControllerTest, TheGameNumberComesFromTheProgressByItsRestorePath) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         UseLocation({Game(0), Game(1), Game(2)});
-        currentLocation.Players_Desc_Blocks[0].start_game = 1;
+        g_PlayState.currentLocation.Players_Desc_Blocks[0].start_game = 1;
         g_GameParams.global_map = false;
         TPlayerProgress& progress = Profile().progress;
         progress.sub_location_states.clear();
@@ -101,8 +101,8 @@ TEST_F(ControllerTest, TheGameNumberComesFromTheProgressByItsRestorePath) {
             progress.sub_location_states[0] = state;
         }
         ASSERT_EQ(controller->StartGame(0, -1, false, false, false, false), 1);
-        EXPECT_EQ(currentGameN, c.expectedGame);
-        EXPECT_EQ(currentGameDesc->n, c.expectedGame);
+        EXPECT_EQ(g_PlayState.currentGameN, c.expectedGame);
+        EXPECT_EQ(g_PlayState.currentGameDesc->n, c.expectedGame);
         EXPECT_EQ(Profile().progress.player0_game, c.expectedGame);
         EXPECT_EQ(controller->state, c.expectedState);
         controller.reset();
@@ -123,7 +123,7 @@ TEST_F(ControllerTest, ASavedStateRestoresTheGameUnlessItRefuses) {
     controller->StartGame(0, 0, false, false, false, false);
     EXPECT_TRUE(Logged("restore game0"));
     EXPECT_FALSE(Logged("initial game0"));
-    EXPECT_EQ(hintChargeTimer, 12.0f);
+    EXPECT_EQ(g_PlayState.hintChargeTimer, 12.0f);
     EXPECT_EQ(g_ScoreCounter.points, 300);
 
     // Played again, the level restores its state but not the points of the play it replays.
@@ -177,8 +177,8 @@ TEST_F(ControllerTest, AResumedChainedHiddenObjectSceneTakesTheSceneOfTheSubLoca
             g.hiddenObjectScene = c.hiddenObject;
         };
         ASSERT_EQ(controller->StartGame(0, c.game, false, false, false, false), 1);
-        EXPECT_EQ(currentLocation.Location[0].FindGame(c.game)->path, c.expectedPath) << c.game;
-        EXPECT_EQ(currentLocation.Location[0].FindGame(4)->path, "first.xml");
+        EXPECT_EQ(g_PlayState.currentLocation.Location[0].FindGame(c.game)->path, c.expectedPath) << c.game;
+        EXPECT_EQ(g_PlayState.currentLocation.Location[0].FindGame(4)->path, "first.xml");
     }
 }
 
@@ -218,7 +218,7 @@ TEST_F(ControllerTest, AGameStartReadsTheCirclesAgainAndTakesTheOpenCirclesItsCo
 TEST_F(ControllerTest, AnUnregisteredGameTypeIsSkippedWithoutACrash) {
     UseLocation({Game(0, 3)});
     EXPECT_EQ(controller->StartGame(0, 0, false, false, false, false), 0);
-    EXPECT_EQ(currentGame, nullptr);
+    EXPECT_EQ(g_PlayState.currentGame, nullptr);
     controller->state = StatePlaying;
     Step(0.1f);
     EXPECT_EQ(controller->state, StateStages);
@@ -235,20 +235,20 @@ TEST_F(ControllerTest, AdvancingSkipsSubGamesAndLooksGamesUpByNumber) {
     };
     const Case cases[] = {{0, 0, 0, 2}, {0, 2, 1, 0}, {1, 2, -1, 0}, {-1, 2, 0, 2}};
     for (const Case& c : cases) {
-        currentSubLocationN = c.sub;
-        currentGameN = c.game;
+        g_PlayState.currentSubLocationN = c.sub;
+        g_PlayState.currentGameN = c.game;
         EXPECT_TRUE(controller->AdvanceToNextGame());
-        EXPECT_EQ(currentSubLocationN, c.expectedSub) << c.sub << "/" << c.game;
-        EXPECT_EQ(currentGameN, c.expectedGame) << c.sub << "/" << c.game;
+        EXPECT_EQ(g_PlayState.currentSubLocationN, c.expectedSub) << c.sub << "/" << c.game;
+        EXPECT_EQ(g_PlayState.currentGameN, c.expectedGame) << c.sub << "/" << c.game;
     }
     EXPECT_TRUE(host.errors.empty());
 
     // Numbers with a gap: the missing game is reported, never read, and the advance goes on.
     UseLocation({Game(0), Game(3)});
-    currentSubLocationN = 0;
-    currentGameN = 0;
+    g_PlayState.currentSubLocationN = 0;
+    g_PlayState.currentGameN = 0;
     EXPECT_FALSE(controller->AdvanceToNextGame());
-    EXPECT_EQ(currentGameN, 3);
+    EXPECT_EQ(g_PlayState.currentGameN, 3);
     ASSERT_EQ(host.errors.size(), 2u);
     EXPECT_EQ(host.errors[0], "Error: Can't find game with n=1");
 }
@@ -267,7 +267,7 @@ TEST_F(ControllerTest, AWonGameThatReadsUnsolvedAsTheWaitEndsStillGoesOnToItsRes
     Step(0.5f, 3);
     EXPECT_NE(controller->state, StateStages) << "the level end ran out with no stage and no results";
     Step(0.1f);
-    EXPECT_EQ(currentGameN, 1);
+    EXPECT_EQ(g_PlayState.currentGameN, 1);
 }
 
 TEST_F(ControllerTest, TheLevelsOwnPointsAreEarnedAsMoneyAtItsEnd) {
@@ -307,7 +307,7 @@ TEST_F(ControllerTest, CompletionWaitsForFlyingObjectsThenTheLevelEndTimer) {
     EXPECT_NE(controller->state, StateLevelEnd);
     // The game after it has started (the level end of a game that is not match-3 goes on as OK).
     Step(0.1f);
-    EXPECT_EQ(currentGameN, 1);
+    EXPECT_EQ(g_PlayState.currentGameN, 1);
 
     // Without "time_wait_end" the game parameter gives the wait; a game returning to another one leaves
     // the level end at the first frame.
@@ -337,8 +337,8 @@ TEST_F(ControllerTest, AFinishedGameReturnsBeforeItFollowsNextGame) {
         UseLocation({g0, Game(1), Game(2)});
         controller->StartGame(0, 0, false, false, false, false);
         controller->OnGameFinished();
-        ASSERT_NE(currentGameDesc, nullptr);
-        EXPECT_EQ(currentGameDesc->n, c.expected) << c.returnTo << " " << c.next;
+        ASSERT_NE(g_PlayState.currentGameDesc, nullptr);
+        EXPECT_EQ(g_PlayState.currentGameDesc->n, c.expected) << c.returnTo << " " << c.next;
         controller.reset();
     }
 }
@@ -347,9 +347,9 @@ TEST_F(ControllerTest, TheLastGameOfASubLocationLeavesToTheMap) {
     UseLocation({Game(0)}, 1);
     controller->StartGame(0, 0, false, false, false, false);
     controller->OnGameFinished();
-    EXPECT_EQ(currentGame, nullptr);
-    EXPECT_EQ(currentGameN, -1);
-    EXPECT_EQ(currentSubLocationN, -1);
+    EXPECT_EQ(g_PlayState.currentGame, nullptr);
+    EXPECT_EQ(g_PlayState.currentGameN, -1);
+    EXPECT_EQ(g_PlayState.currentSubLocationN, -1);
     EXPECT_TRUE(Logged("delete game0"));
 
     // Without a map dialog on the screen the map stage and the empty "game" stage pass at once.
@@ -382,8 +382,8 @@ TEST_F(ControllerTest, TheLastGameOfTheLocationEndsTheLocation) {
         controller->StartGame(0, 0, false, false, false, false);
         controller->OnGameFinished();
         EXPECT_EQ(controller->state, StateNextLocation) << c.sequence;
-        EXPECT_EQ(pendingEndAction, 4) << c.sequence;
-        EXPECT_EQ(currentGame, nullptr) << c.sequence;
+        EXPECT_EQ(g_PlayState.pendingEndAction, 4) << c.sequence;
+        EXPECT_EQ(g_PlayState.currentGame, nullptr) << c.sequence;
         EXPECT_NE(controller->currentStage, StageGlobalMap) << "no map reopens\n" << c.sequence;
         for (int i = 0; i < 10 && host.scenes.empty(); ++i)
             Step(0.2f);
@@ -402,30 +402,30 @@ TEST_F(ControllerTest, ASwitchRunsBehindTheFade) {
     ASSERT_EQ(controller->state, StateOpenClickedGame);
     Current()->requestedGame = -1;
     Step(0.01f);
-    EXPECT_EQ(pendingEndAction, 5);
-    EXPECT_EQ(currentGameN, 0);
+    EXPECT_EQ(g_PlayState.pendingEndAction, 5);
+    EXPECT_EQ(g_PlayState.currentGameN, 0);
     // The fade darkens at 600 a second: black after about half a second, then the switch.
     Step(0.1f, 3);
-    EXPECT_EQ(currentGameN, 0);
+    EXPECT_EQ(g_PlayState.currentGameN, 0);
     Step(0.1f, 5);
-    EXPECT_EQ(currentGameN, 1);
-    EXPECT_EQ(pendingEndAction, 0);
+    EXPECT_EQ(g_PlayState.currentGameN, 1);
+    EXPECT_EQ(g_PlayState.pendingEndAction, 0);
     EXPECT_EQ(controller->clickedSubGameN, -1);
 
     // With "alpha_translate" the switch is immediate; with the skip flag the picture is black at once.
     g_GameParams.alpha_translate = true;
     controller->clickedSubGameN = 0;
     controller->RequestGameSwitch(false);
-    EXPECT_EQ(currentGameN, 0);
+    EXPECT_EQ(g_PlayState.currentGameN, 0);
     g_GameParams.alpha_translate = false;
-    skipSwitchFade = true;
+    g_PlayState.skipSwitchFade = true;
     controller->clickedSubGameN = 1;
     controller->RequestGameSwitch(false);
     EXPECT_EQ(controller->alpha, 255.0f);
-    EXPECT_FALSE(skipSwitchFade);
-    EXPECT_EQ(currentGameN, 0);
+    EXPECT_FALSE(g_PlayState.skipSwitchFade);
+    EXPECT_EQ(g_PlayState.currentGameN, 0);
     Step(0.01f, 2);
-    EXPECT_EQ(currentGameN, 1);
+    EXPECT_EQ(g_PlayState.currentGameN, 1);
 }
 
 TEST_F(ControllerTest, AGameFadingOutIsReleasedWhenTheSwitchLeavesIt) {
@@ -433,13 +433,13 @@ TEST_F(ControllerTest, AGameFadingOutIsReleasedWhenTheSwitchLeavesIt) {
     first.starting_default_game_n = 1;
     UseLocation({first, Game(1), Game(2)});
     controller->StartGame(0, 0, false, false, false, false);
-    ASSERT_NE(otherPlayerGame, nullptr);
-    EXPECT_EQ(currentGameDesc->n, 1);
+    ASSERT_NE(g_PlayState.otherPlayerGame, nullptr);
+    EXPECT_EQ(g_PlayState.currentGameDesc->n, 1);
     controller->clickedSubGameN = 2;
     controller->SwitchToClickedGame();
-    EXPECT_EQ(otherPlayerGame, nullptr);
+    EXPECT_EQ(g_PlayState.otherPlayerGame, nullptr);
     EXPECT_TRUE(Logged("delete game0"));
-    EXPECT_EQ(currentGameN, 2);
+    EXPECT_EQ(g_PlayState.currentGameN, 2);
     EXPECT_EQ(FakeGame::live.size(), 1u);
 }
 
@@ -449,11 +449,11 @@ TEST_F(ControllerTest, ReleaseFinishesAFinishedGameAndCarriesItsTimeOver) {
     controller->StartGame(0, 0, false, false, false, false);
     Current()->finished = true;
     Current()->remaining = 42.0f;
-    currentPlayer = 1;
+    g_PlayState.currentPlayer = 1;
     controller->Release();
     EXPECT_TRUE(Logged("remaining 42 game1"));
     EXPECT_EQ(Profile().progress.player_index, 1);
-    EXPECT_EQ(locationResources, nullptr);
+    EXPECT_EQ(g_PlayState.locationResources, nullptr);
 }
 
 // The play screen's release lands what is still flying into the inventory, then drops what could not land.
@@ -493,12 +493,12 @@ TEST_F(ControllerTest, TheNextLocationFollowsTheSequenceOrEndsTheAdventure) {
     UseLocation({Game(0)});
     g_LocationSequence.current = g_LocationSequence.Find("Test");
     controller->RequestNextLocation();
-    EXPECT_EQ(pendingEndAction, 4);
+    EXPECT_EQ(g_PlayState.pendingEndAction, 4);
     Step(0.2f, 2);
     EXPECT_TRUE(host.scenes.empty());
     Step(0.2f);
     EXPECT_EQ(host.scenes, std::vector<int>{kSceneNextLocation});
-    EXPECT_EQ(pendingLocationName, "Next");
+    EXPECT_EQ(g_PlayState.pendingLocationName, "Next");
 
     host.scenes.clear();
     g_LocationSequence.current = g_LocationSequence.Find("Next");
@@ -536,8 +536,8 @@ TEST_F(ControllerTest, InitLoadsOnlyALocationOfTheSequence) {
                           {"", "../../etc", "First"}};
     for (const Case& c : cases) {
         controller = std::make_unique<CGameController>();
-        adventureReady = true;
-        pendingLocationName = c.pending;
+        g_PlayState.adventureReady = true;
+        g_PlayState.pendingLocationName = c.pending;
         Profile().progress.location_name = c.saved;
         if (*c.saved) {
             Profile().SaveGame();
@@ -546,8 +546,8 @@ TEST_F(ControllerTest, InitLoadsOnlyALocationOfTheSequence) {
         }
         controller->Init();
         EXPECT_TRUE(controller->locationLoaded) << c.expected;
-        EXPECT_EQ(currentLocation.TechName, c.expected);
-        EXPECT_TRUE(pendingLocationName.empty());
+        EXPECT_EQ(g_PlayState.currentLocation.TechName, c.expected);
+        EXPECT_TRUE(g_PlayState.pendingLocationName.empty());
     }
     // A location of the sequence whose folder is missing: the games go and the main menu is asked for.
     ASSERT_TRUE(g_LocationSequence.ParseText("<Levels><Level><name>Gone</name></Level></Levels>"));

@@ -51,28 +51,30 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
 
     CGameController controller;
     ASSERT_TRUE(controller.LoadLocation("Demo"));
-    EXPECT_EQ(currentLocation.TechName, "Demo");
+    EXPECT_EQ(g_PlayState.currentLocation.TechName, "Demo");
     // Two players, Mira and Theo, each with the location map.
-    ASSERT_EQ(currentLocation.Players_Desc_Blocks.size(), 2u);
+    ASSERT_EQ(g_PlayState.currentLocation.Players_Desc_Blocks.size(), 2u);
     for (int player = 0; player < 2; ++player) {
-        const TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(player);
+        const TPlayerBlockDesc* block = g_PlayState.currentLocation.FindPlayerBlock(player);
         ASSERT_NE(block, nullptr) << player;
         ASSERT_NE(block->rooms, nullptr) << player;
         EXPECT_EQ(block->rooms->Rooms.size(), 1u) << player;
     }
     // Both blocks name the same map file: its rooms are read once and shared.
-    EXPECT_EQ(currentLocation.FindPlayerBlock(0)->global_map, currentLocation.FindPlayerBlock(1)->global_map);
-    EXPECT_EQ(currentLocation.FindPlayerBlock(0)->rooms, currentLocation.FindPlayerBlock(1)->rooms);
-    EXPECT_EQ(currentLocation.FindPlayerBlock(0)->Name, "Mira");
-    EXPECT_EQ(currentLocation.FindPlayerBlock(1)->Name, "Theo");
+    EXPECT_EQ(g_PlayState.currentLocation.FindPlayerBlock(0)->global_map,
+              g_PlayState.currentLocation.FindPlayerBlock(1)->global_map);
+    EXPECT_EQ(g_PlayState.currentLocation.FindPlayerBlock(0)->rooms,
+              g_PlayState.currentLocation.FindPlayerBlock(1)->rooms);
+    EXPECT_EQ(g_PlayState.currentLocation.FindPlayerBlock(0)->Name, "Mira");
+    EXPECT_EQ(g_PlayState.currentLocation.FindPlayerBlock(1)->Name, "Theo");
     // Only the two desks (68) is a place of both: it holds the game each player's block starts with, her
     // desk and his, each a scene of its own.
-    for (const TSubLocation& sub : currentLocation.Location)
+    for (const TSubLocation& sub : g_PlayState.currentLocation.Location)
         EXPECT_EQ(sub.player_index, sub.n == 68 ? 1 : 0) << sub.n;
-    const TSubLocation* desks = currentLocation.FindSubLocation(68);
+    const TSubLocation* desks = g_PlayState.currentLocation.FindSubLocation(68);
     ASSERT_NE(desks, nullptr);
     for (int player = 0; player < 2; ++player) {
-        const TGame* desk = desks->FindGame(currentLocation.FindPlayerBlock(player)->start_game);
+        const TGame* desk = desks->FindGame(g_PlayState.currentLocation.FindPlayerBlock(player)->start_game);
         ASSERT_NE(desk, nullptr) << player;
         EXPECT_TRUE(desk->alone_game) << player;
         EXPECT_FALSE(desk->sub_game) << player;
@@ -82,14 +84,14 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
     // The rooms as the generators list them: each number once, and the attic (0) last, so the location
     // ends with the attic's last game (every room of the list is started in a test below).
     std::set<int> numbers;
-    for (const TSubLocation& sub : currentLocation.Location)
+    for (const TSubLocation& sub : g_PlayState.currentLocation.Location)
         EXPECT_TRUE(numbers.insert(sub.n).second) << "sub-location " << sub.n << " twice";
-    ASSERT_FALSE(currentLocation.Location.empty());
-    EXPECT_EQ(currentLocation.Location.back().n, 0);
+    ASSERT_FALSE(g_PlayState.currentLocation.Location.empty());
+    EXPECT_EQ(g_PlayState.currentLocation.Location.back().n, 0);
     // The gem bench's scene comes after its helper, the match board it opens beside itself, and after the
     // games its gem tray and its jewel case open in the mini-game window: a match-3 level and a game played
     // on the case's own objects.
-    const TSubLocation* bench = currentLocation.FindSubLocation(66);
+    const TSubLocation* bench = g_PlayState.currentLocation.FindSubLocation(66);
     ASSERT_NE(bench, nullptr);
     ASSERT_EQ(bench->Games.size(), 4u);
     EXPECT_EQ(bench->Games[0].game_type, 65);
@@ -112,11 +114,11 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
         EXPECT_EQ(opening->clk_object, window.trigger);
         EXPECT_TRUE(opening->mini_window) << window.type;
     }
-    const TSubLocation* second = currentLocation.FindSubLocation(62);
+    const TSubLocation* second = g_PlayState.currentLocation.FindSubLocation(62);
     ASSERT_NE(second, nullptr);
     ASSERT_EQ(second->Games.size(), 1u);
     EXPECT_EQ(second->Games[0].game_type, 51) << "the second match-3 game";
-    const TSubLocation* attic = currentLocation.FindSubLocation(0);
+    const TSubLocation* attic = g_PlayState.currentLocation.FindSubLocation(0);
     ASSERT_NE(attic, nullptr);
     const std::vector<TGame>& games = attic->Games;
     ASSERT_EQ(games.size(), 5u);
@@ -135,7 +137,7 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
         EXPECT_EQ(game->game_type, windowTypes[i]) << entry.clk_object;
     }
     // The study's word search, door and board follow each other as games of their own.
-    const TSubLocation* study = currentLocation.FindSubLocation(14);
+    const TSubLocation* study = g_PlayState.currentLocation.FindSubLocation(14);
     ASSERT_NE(study, nullptr);
     const int studyTypes[3] = {11, 26, 19};
     ASSERT_EQ(study->Games.size(), 3u);
@@ -148,7 +150,7 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
         EXPECT_EQ(game->return_to_game_n, -1) << n;
     }
     // The hall: a hidden-object room twice the screen's width, whose door leads into the attic.
-    const TSubLocation* hall = currentLocation.FindSubLocation(1);
+    const TSubLocation* hall = g_PlayState.currentLocation.FindSubLocation(1);
     ASSERT_NE(hall, nullptr);
     ASSERT_EQ(hall->Games.size(), 1u);
     EXPECT_EQ(hall->Games[0].game_type, 0);
@@ -158,7 +160,7 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
     EXPECT_EQ(hall->Games[0].subgames[0].clk_object, "door");
     EXPECT_EQ(hall->Games[0].subgames[0].sublocation, 0);
     // The "more puzzles" room's games follow each other as games of their own; the last is one that ends.
-    const TSubLocation* more = currentLocation.FindSubLocation(41);
+    const TSubLocation* more = g_PlayState.currentLocation.FindSubLocation(41);
     ASSERT_NE(more, nullptr);
     std::vector<int> moreTypes;
     for (const TGame& game : more->Games) {
@@ -168,7 +170,7 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
     EXPECT_EQ(moreTypes, (std::vector<int>{21, 57, 55, 27, 67, 34, 53, 71}));
     // The notepad, which never ends, opens from the workshop's notebook in its mini-game window, before
     // the workshop's scene in its list.
-    const TSubLocation* workshop = currentLocation.FindSubLocation(45);
+    const TSubLocation* workshop = g_PlayState.currentLocation.FindSubLocation(45);
     ASSERT_NE(workshop, nullptr);
     ASSERT_FALSE(workshop->Games.empty());
     const TGame* notepad = workshop->FindGame(3);
@@ -185,7 +187,7 @@ TEST_F(DemoLocationTest, TheSequenceNamesTheDemoWhoseLocationLoads) {
               opened.end());
     // The puzzle room's eleven board puzzles, its jigsaw, its twelve later boards, the scene that fills the
     // palette, the painted flower and the poppy painted in stages follow each other as games of their own.
-    const TSubLocation* room = currentLocation.FindSubLocation(31);
+    const TSubLocation* room = g_PlayState.currentLocation.FindSubLocation(31);
     ASSERT_NE(room, nullptr);
     const std::vector<int> roomTypes = {70, 40, 38, 52, 54, 36, 66, 69, 42, 50, 35, 13, 58, 45,
                                         28, 61, 33, 39, 41, 48, 62, 56, 68, 31, 0,  46, 44};
@@ -230,14 +232,15 @@ TEST_F(DemoLocationTest, TheCottageFollowsTheHouseAndEndsTheAdventure) {
 
     CGameController controller;
     ASSERT_TRUE(controller.LoadLocation("Cottage"));
-    EXPECT_EQ(currentLocation.TechName, "Cottage");
-    ASSERT_EQ(currentLocation.Location.size(), 2u);
-    EXPECT_EQ(currentLocation.Location[0].n, 71);
-    EXPECT_EQ(currentLocation.Location[1].n, 72);
-    EXPECT_TRUE(currentLocation.Location[0].enable_work_dependes.empty());
-    EXPECT_EQ(currentLocation.Location[1].enable_work_dependes, std::vector<std::string>{"subloc:71"});
+    EXPECT_EQ(g_PlayState.currentLocation.TechName, "Cottage");
+    ASSERT_EQ(g_PlayState.currentLocation.Location.size(), 2u);
+    EXPECT_EQ(g_PlayState.currentLocation.Location[0].n, 71);
+    EXPECT_EQ(g_PlayState.currentLocation.Location[1].n, 72);
+    EXPECT_TRUE(g_PlayState.currentLocation.Location[0].enable_work_dependes.empty());
+    EXPECT_EQ(g_PlayState.currentLocation.Location[1].enable_work_dependes,
+              std::vector<std::string>{"subloc:71"});
     for (int player = 0; player < 2; ++player) {
-        const TPlayerBlockDesc* block = currentLocation.FindPlayerBlock(player);
+        const TPlayerBlockDesc* block = g_PlayState.currentLocation.FindPlayerBlock(player);
         ASSERT_NE(block, nullptr) << player;
         ASSERT_NE(block->rooms, nullptr) << player;
         ASSERT_EQ(block->rooms->Rooms.size(), 1u) << player;
@@ -249,14 +252,14 @@ TEST_F(DemoLocationTest, TheCottageFollowsTheHouseAndEndsTheAdventure) {
             << player;
     }
     // Each room's background and the map's title come from the location's own resources.
-    ASSERT_NE(locationResources, nullptr);
+    ASSERT_NE(g_PlayState.locationResources, nullptr);
     for (const char* sprite : {"spt_twins_mira_room", "spt_twins_theo_room", "spt_cottage_title",
                                "spt_comic_end1", "spt_comic_end2"})
-        EXPECT_NE(locationResources->GetSprite(sprite), nullptr) << sprite;
+        EXPECT_NE(g_PlayState.locationResources->GetSprite(sprite), nullptr) << sprite;
 
     // The house's end leads on to the cottage: its blocks no longer hold the closing comics.
     ASSERT_TRUE(controller.LoadLocation("Demo"));
-    for (const TPlayerBlockDesc& block : currentLocation.Players_Desc_Blocks)
+    for (const TPlayerBlockDesc& block : g_PlayState.currentLocation.Players_Desc_Blocks)
         EXPECT_TRUE(block.comics_end.empty()) << block.Name;
 }
 
@@ -271,10 +274,10 @@ TEST_F(DemoLocationTest, EveryGameOfEveryListedRoomStarts) {
     {
         CGameController controller;
         ASSERT_TRUE(controller.LoadLocation("Demo"));
-        ASSERT_NE(locationResources, nullptr);
-        ASSERT_FALSE(currentLocation.Location.empty());
-        adventureReady = true;
-        const std::vector<TSubLocation> rooms = currentLocation.Location;
+        ASSERT_NE(g_PlayState.locationResources, nullptr);
+        ASSERT_FALSE(g_PlayState.currentLocation.Location.empty());
+        g_PlayState.adventureReady = true;
+        const std::vector<TSubLocation> rooms = g_PlayState.currentLocation.Location;
         for (const TSubLocation& room : rooms) {
             EXPECT_FALSE(room.Games.empty()) << "sub-location " << room.n;
             for (const TGame& game : room.Games) {
@@ -288,12 +291,12 @@ TEST_F(DemoLocationTest, EveryGameOfEveryListedRoomStarts) {
                         GetVfsInterface()->FreeFile(&file);
                 }
                 for (const std::string& background : game.Backgrounds)
-                    EXPECT_NE(locationResources->GetSprite(background.c_str()), nullptr)
+                    EXPECT_NE(g_PlayState.locationResources->GetSprite(background.c_str()), nullptr)
                         << where << ": " << background;
                 if (game.game_type == game_type::kNoGame)
                     continue;
                 EXPECT_EQ(controller.StartGame(room.n, game.n, false, false, false, false), 1) << where;
-                EXPECT_NE(currentGame, nullptr) << where;
+                EXPECT_NE(g_PlayState.currentGame, nullptr) << where;
             }
         }
         controller.Release();
@@ -344,12 +347,12 @@ TEST_F(DemoLocationTest, AStartedGameFillsTheBackdropWithItsBackgroundsUntilRele
     {
         CGameController controller;
         ASSERT_TRUE(controller.LoadLocation("Demo"));
-        ASSERT_NE(locationResources, nullptr);
-        qelSprite* room = locationResources->GetSprite("spt_demo_room");
+        ASSERT_NE(g_PlayState.locationResources, nullptr);
+        qelSprite* room = g_PlayState.locationResources->GetSprite("spt_demo_room");
         ASSERT_NE(room, nullptr);
-        adventureReady = true;
+        g_PlayState.adventureReady = true;
         controller.StartGame(0, 0, false, false, false, false);
-        ASSERT_NE(currentGame, nullptr);
+        ASSERT_NE(g_PlayState.currentGame, nullptr);
         EXPECT_EQ(controller.backgrounds, std::vector<qelSprite*>{room});
         EXPECT_EQ(backdrop.mainSprite, room);
         EXPECT_TRUE(backdrop.layers.empty());
@@ -359,16 +362,16 @@ TEST_F(DemoLocationTest, AStartedGameFillsTheBackdropWithItsBackgroundsUntilRele
         EXPECT_FLOAT_EQ(g_viewTransform.scrollHeight, 768.0f);
         EXPECT_FLOAT_EQ(g_viewTransform.effectsWidth, 1024.0f);
         // The hall's picture is twice as wide: the view scrolls and the effects spread over all of it.
-        qelSprite* hall = locationResources->GetSprite("spt_demo_hall");
+        qelSprite* hall = g_PlayState.locationResources->GetSprite("spt_demo_hall");
         ASSERT_NE(hall, nullptr);
         EXPECT_FLOAT_EQ(hall->width, 2048.0f);
         controller.StartGame(1, 0, false, false, false, false);
-        ASSERT_NE(currentGame, nullptr);
+        ASSERT_NE(g_PlayState.currentGame, nullptr);
         EXPECT_EQ(backdrop.mainSprite, hall);
         EXPECT_FLOAT_EQ(g_viewTransform.scrollWidth, 2048.0f);
         EXPECT_FLOAT_EQ(g_viewTransform.effectsWidth, 2048.0f);
         controller.StartGame(0, 0, false, false, false, false);
-        ASSERT_NE(currentGame, nullptr);
+        ASSERT_NE(g_PlayState.currentGame, nullptr);
 
         // Further backgrounds are the backdrop's layers, in their order.
         controller.backgrounds = {room, room, nullptr};

@@ -48,39 +48,41 @@ protected:
                 game.game_type = s == 1 && n < 2 ? 10 + n : n;
                 sub.Games.push_back(game);
             }
-            currentLocation.Location.push_back(sub);
+            g_PlayState.currentLocation.Location.push_back(sub);
         }
         TSubGameDesc entry;
         entry.clk_object = "chest";
         entry.state = 1;
         entry.game = 2;
-        currentLocation.Location[0].Games[0].subgames.push_back(entry);
+        g_PlayState.currentLocation.Location[0].Games[0].subgames.push_back(entry);
     }
     void TearDown() override { ResetPlayState(); }
 };
 
 TEST_F(GameLookupTest, GamesBySubLocationAndNumber) {
-    currentSubLocationN = 1;
-    EXPECT_EQ(FindGameInCurrentSubLocation(2), &currentLocation.Location[1].Games[2]);
+    g_PlayState.currentSubLocationN = 1;
+    EXPECT_EQ(FindGameInCurrentSubLocation(2), &g_PlayState.currentLocation.Location[1].Games[2]);
     EXPECT_EQ(FindGameInCurrentSubLocation(3), nullptr);
-    currentSubLocationN = 5;
+    g_PlayState.currentSubLocationN = 5;
     EXPECT_EQ(FindGameInCurrentSubLocation(0), nullptr);
     EXPECT_EQ(FindSubGamesOfGame(0), nullptr);
-    EXPECT_EQ(FindFirstHiddenObjectGame(currentLocation.Location[0]), &currentLocation.Location[0].Games[0]);
-    EXPECT_EQ(FindFirstHiddenObjectGame(currentLocation.Location[1]), &currentLocation.Location[1].Games[2]);
+    EXPECT_EQ(FindFirstHiddenObjectGame(g_PlayState.currentLocation.Location[0]),
+              &g_PlayState.currentLocation.Location[0].Games[0]);
+    EXPECT_EQ(FindFirstHiddenObjectGame(g_PlayState.currentLocation.Location[1]),
+              &g_PlayState.currentLocation.Location[1].Games[2]);
     TSubLocation empty;
     EXPECT_EQ(FindFirstHiddenObjectGame(empty), nullptr);
 }
 
 TEST_F(GameLookupTest, SubGameObjectsMatchTypeExactlyAndState) {
-    currentSubLocationN = 0;
-    currentGameN = 0;
+    g_PlayState.currentSubLocationN = 0;
+    g_PlayState.currentGameN = 0;
     const std::string chest = "chest", upper = "Chest";
     EXPECT_TRUE(IsSubGameObject(&chest, 1));
     EXPECT_FALSE(IsSubGameObject(&chest, 0));
     EXPECT_FALSE(IsSubGameObject(&upper, 1));
     EXPECT_FALSE(IsSubGameObject(nullptr, 1));
-    currentGameN = 1;
+    g_PlayState.currentGameN = 1;
     EXPECT_FALSE(IsSubGameObject(&chest, 1));
 }
 
@@ -132,8 +134,8 @@ TEST_F(GameLookupTest, MoveLocationButtonRule) {
         {"the entry leads to a game that is no view", false, true, false, 1, 300, 0, false, false, false},
         {"the object belongs to another game", false, true, false, 1, 300, 0, true, true, false},
     };
-    currentSubLocationN = 0;
-    TGame& scene = currentLocation.Location[0].Games[0];
+    g_PlayState.currentSubLocationN = 0;
+    TGame& scene = g_PlayState.currentLocation.Location[0].Games[0];
     TSubGameDesc way;
     way.clk_object = "door";
     way.state = 1;
@@ -149,10 +151,10 @@ TEST_F(GameLookupTest, MoveLocationButtonRule) {
         SCOPED_TRACE(c.name);
         SceneGame game, other;
         game.hiddenObjectScene = c.hiddenObjectScene;
-        currentGame = c.running ? &game : nullptr;
-        currentGameDesc = &scene;
-        windowOpen = c.windowOpen;
-        currentLocation.Location[0].Games[1].Location = c.targetIsView;
+        g_PlayState.currentGame = c.running ? &game : nullptr;
+        g_PlayState.currentGameDesc = &scene;
+        g_PlayState.windowOpen = c.windowOpen;
+        g_PlayState.currentLocation.Location[0].Games[1].Location = c.targetIsView;
         g_viewTransform.offsetX = c.viewOffset;
         for (TStateHidingObjDesc& state : desc.states)
             state.arrow_hint_pos = {c.arrowX, 200};
@@ -203,7 +205,7 @@ TEST_F(GameLookupTest, TheScrollSnapIsTheCurrentGamesAnswer) {
         {true, true, true, -12, 30},
     };
     for (const Case& c : cases) {
-        currentGame = c.running ? &game : nullptr;
+        g_PlayState.currentGame = c.running ? &game : nullptr;
         game.offers = c.offers;
         game.correction = qelVector(-12.0f, 30.0f);
         qelVector out(7.0f, 7.0f);
@@ -211,7 +213,7 @@ TEST_F(GameLookupTest, TheScrollSnapIsTheCurrentGamesAnswer) {
         EXPECT_FLOAT_EQ(out.x, c.x) << c.running << c.offers;
         EXPECT_FLOAT_EQ(out.y, c.y) << c.running << c.offers;
     }
-    currentGame = nullptr;
+    g_PlayState.currentGame = nullptr;
 }
 
 } // namespace

@@ -74,9 +74,9 @@ protected:
             game.n = n;
             sub.Games.push_back(game);
         }
-        currentLocation.Location.push_back(sub);
-        currentSubLocation = &currentLocation.Location[0];
-        currentSubLocationN = 0;
+        g_PlayState.currentLocation.Location.push_back(sub);
+        g_PlayState.currentSubLocation = &g_PlayState.currentLocation.Location[0];
+        g_PlayState.currentSubLocationN = 0;
         for (const char* name : {"chest", "door", "lamp"}) {
             THidingObjectDesc desc;
             desc.name = name;
@@ -96,11 +96,11 @@ protected:
         g_GameParams = saved;
         ResetPlayState();
     }
-    TGame& Record(int n) { return *currentSubLocation->FindGame(n); }
+    TGame& Record(int n) { return *g_PlayState.currentSubLocation->FindGame(n); }
     void Play(int n) {
-        currentGameDesc = &Record(n);
-        currentGameN = n;
-        currentGame = &game;
+        g_PlayState.currentGameDesc = &Record(n);
+        g_PlayState.currentGameN = n;
+        g_PlayState.currentGame = &game;
     }
 
     TGameParams saved;
@@ -168,11 +168,11 @@ TEST_F(GamePreloaderTest, NothingIsRecomputedWhileASubGameRunsOrWithoutAGame) {
     EXPECT_TRUE(preloader.wantedGames.empty());
     EXPECT_EQ(preloader.preloadedGames, std::set<int>{3});
     Record(1).sub_game = false;
-    currentGame = nullptr;
+    g_PlayState.currentGame = nullptr;
     preloader.UpdateWantedGames(nullptr);
     EXPECT_EQ(preloader.preloadedGames, std::set<int>{3});
-    currentGame = &game;
-    currentSubLocationN = 7; // not in the location
+    g_PlayState.currentGame = &game;
+    g_PlayState.currentSubLocationN = 7; // not in the location
     preloader.UpdateWantedGames(nullptr);
     EXPECT_EQ(preloader.preloadedGames, std::set<int>{3});
     EXPECT_TRUE(host.log.empty());

@@ -85,7 +85,7 @@ TEST_F(HintParticleTest, FlightArrivesByItsParticlesThenSparklesAndEnds) {
     hint.Create();
     ASSERT_NE(hint.moveEmitter, -1);
     ASSERT_NE(hint.hintEmitter, -1);
-    drawOffset = {10.0f, 0.0f};
+    g_PlayState.drawOffset = {10.0f, 0.0f};
     const qelVector from{90.0f, 300.0f};
     hint.SetFlight({300.0f, 300.0f}, &from); // start at (100, 300): the target lies 200 px to the right
     EXPECT_FLOAT_EQ(hint.startPos.x, 100.0f);

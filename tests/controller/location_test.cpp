@@ -153,7 +153,7 @@ TEST_F(LocationLoadTest, NewLocationRefusesNamesThatLeaveItsFolder) {
 
 TEST_F(LocationLoadTest, NewLocationIsWrittenUnderTheUsersCopyOfTheData) {
     WriteFile("data/Maps/Demo/main.xml", kMainXml);
-    currentLocation.Players_Desc_Blocks.assign(1, TPlayerBlockDesc{});
+    g_PlayState.currentLocation.Players_Desc_Blocks.assign(1, TPlayerBlockDesc{});
     TLocation location;
     ASSERT_TRUE(LoadLocation(2, "Demo", "2", 3, &location));
     const fs::path folder = EditorDataRoot() / "data/Maps/Demo";
@@ -164,7 +164,7 @@ TEST_F(LocationLoadTest, NewLocationIsWrittenUnderTheUsersCopyOfTheData) {
     ASSERT_EQ(location.Location.size(), 2u);
     ASSERT_EQ(location.Players_Desc_Blocks.size(), 1u);
     EXPECT_EQ(location.Players_Desc_Blocks[0].global_map, "data/Maps/Demo/Global_Map.xml");
-    EXPECT_EQ(currentLocation.Players_Desc_Blocks[0].global_map, "data/Maps/Demo/Global_Map.xml");
+    EXPECT_EQ(g_PlayState.currentLocation.Players_Desc_Blocks[0].global_map, "data/Maps/Demo/Global_Map.xml");
 
     // A location that has no "main.xml" yet starts from an empty record.
     TLocation fresh;
@@ -178,13 +178,13 @@ TEST_F(LocationLoadTest, ControllerLoadOpensTheLocationResources) {
     WriteFile("data/Maps/Demo/main.xml", kMainXml);
     CGameController controller;
     // The laboratory's once is a location's: a location loaded again has it back.
-    currentLocation.laboratory_opened = true;
+    g_PlayState.currentLocation.laboratory_opened = true;
     EXPECT_TRUE(controller.LoadLocation("Demo"));
-    EXPECT_NE(locationResources, nullptr);
-    EXPECT_EQ(currentLocation.TechName, "Demo");
-    EXPECT_FALSE(currentLocation.laboratory_opened);
+    EXPECT_NE(g_PlayState.locationResources, nullptr);
+    EXPECT_EQ(g_PlayState.currentLocation.TechName, "Demo");
+    EXPECT_FALSE(g_PlayState.currentLocation.laboratory_opened);
     EXPECT_FALSE(controller.LoadLocation("Nowhere"));
-    EXPECT_EQ(locationResources, nullptr);
+    EXPECT_EQ(g_PlayState.locationResources, nullptr);
 }
 
 TEST(LocationSequenceTest, NamesAroundAnEntry) {

@@ -185,10 +185,10 @@ protected:
             game.mini_game_wait_time = 0.3f;
             sub.Games.push_back(game);
         }
-        currentLocation.Location.push_back(sub);
-        currentSubLocation = &currentLocation.Location[0];
-        currentGameDesc = currentSubLocation->FindGame(0);
-        currentGame = &mainGame;
+        g_PlayState.currentLocation.Location.push_back(sub);
+        g_PlayState.currentSubLocation = &g_PlayState.currentLocation.Location[0];
+        g_PlayState.currentGameDesc = g_PlayState.currentSubLocation->FindGame(0);
+        g_PlayState.currentGame = &mainGame;
         windows.SetHost(&host);
         desc.sub_game_block.window_pos = {100.0f, 50.0f};
         desc.sub_game_block.button_delta = {10.0f, 5.0f};
@@ -201,7 +201,7 @@ protected:
         EngineTest::TearDown();
     }
     FakeWindowGame* Live(int n) { return static_cast<FakeWindowGame*>(windows.LiveGame(n)); }
-    TGame& Record(int n) { return *currentSubLocation->FindGame(n); }
+    TGame& Record(int n) { return *g_PlayState.currentSubLocation->FindGame(n); }
     // Runs the windows pass until the state leaves 2 (at most frames times).
     void Pass(int frames = 1) {
         for (int i = 0; i < frames && state == 2; ++i)
@@ -228,12 +228,12 @@ protected:
 TEST_F(MiniGameWindowsTest, OpenFailsWithoutRecordGameSubLocationOrHost) {
     EXPECT_FALSE(windows.OpenMiniGameWindow(42, &desc, false)) << "no such game";
     EXPECT_FALSE(windows.OpenMiniGameWindow(5, &desc, false)) << "type without a class";
-    currentGameDesc = nullptr;
+    g_PlayState.currentGameDesc = nullptr;
     EXPECT_FALSE(windows.OpenMiniGameWindow(1, &desc, false));
-    currentGameDesc = &Record(0);
-    currentSubLocation = nullptr;
+    g_PlayState.currentGameDesc = &Record(0);
+    g_PlayState.currentSubLocation = nullptr;
     EXPECT_FALSE(windows.OpenMiniGameWindow(1, &desc, false));
-    EXPECT_FALSE(windowOpen);
+    EXPECT_FALSE(g_PlayState.windowOpen);
     EXPECT_TRUE(host.sounds.empty());
 }
 
@@ -242,15 +242,15 @@ TEST_F(MiniGameWindowsTest, OpeningSetsUpTheWindowAndTheProfile) {
     ASSERT_TRUE(windows.OpenMiniGameWindow(1, &desc, false));
     FakeWindowGame* g = Live(1);
     ASSERT_NE(g, nullptr);
-    EXPECT_TRUE(windowOpen);
+    EXPECT_TRUE(g_PlayState.windowOpen);
     EXPECT_EQ(windows.lastWindowGame, g);
     EXPECT_EQ(Record(1).running_game, nullptr) << "the window keeps the live game itself";
     EXPECT_EQ(host.states[1], 1) << "first opening: state 0, then counted (no top view)";
     EXPECT_EQ(g_log, (std::vector<std::string>{"saved g1 ''", "initial g1", "init g1"}));
     EXPECT_EQ(host.sounds, std::vector<std::string>{"mini_game_open"});
     EXPECT_EQ(host.texts[1].first, "state of g1");
-    EXPECT_FLOAT_EQ(skipWaitTimer, 4.0f);
-    EXPECT_FLOAT_EQ(skipChargePercent, 60.0f);
+    EXPECT_FLOAT_EQ(g_PlayState.skipWaitTimer, 4.0f);
+    EXPECT_FLOAT_EQ(g_PlayState.skipChargePercent, 60.0f);
     EXPECT_EQ(g_TutorialNotes.lastOpenedWindowN, 1);
     EXPECT_TRUE(host.enabled.count("CloseMiniWindowBtn"));
     EXPECT_FALSE(host.enabled.count("ShowMoveLocation"));
@@ -279,9 +279,9 @@ TEST_F(MiniGameWindowsTest, AGameRefusingItsStartingStateOpensNoWindow) {
     EXPECT_NE(host.failures[0].find("Games/broken.xml"), std::string::npos) << host.failures[0];
     EXPECT_EQ(windows.LiveGame(1), nullptr);
     EXPECT_FALSE(windows.HasOpenGameWindows());
-    EXPECT_FALSE(windowOpen);
+    EXPECT_FALSE(g_PlayState.windowOpen);
     EXPECT_EQ(windows.lastWindowGame, nullptr);
-    EXPECT_TRUE(windows.OpenSubGames(currentGameDesc).empty());
+    EXPECT_TRUE(windows.OpenSubGames(g_PlayState.currentGameDesc).empty());
     EXPECT_TRUE(host.sounds.empty()) << "no window was shown";
     EXPECT_FALSE(host.visible.count("CloseMiniWindowBtn"));
     EXPECT_TRUE(host.texts.empty()) << "nothing of it is saved";
@@ -291,7 +291,7 @@ TEST_F(MiniGameWindowsTest, AGameRefusingItsStartingStateOpensNoWindow) {
     EXPECT_EQ(state, 2);
     host.initialAnswer = true;
     EXPECT_TRUE(windows.OpenMiniGameWindow(2, &desc, false));
-    EXPECT_TRUE(windowOpen);
+    EXPECT_TRUE(g_PlayState.windowOpen);
 }
 
 // The keep-open flag stays with the live game of its window and goes with it.
@@ -326,7 +326,7 @@ TEST_F(MiniGameWindowsTest, RequestWhileFinishingIsQueuedAThirdDroppedAndTheQueu
     Pass();
     ASSERT_EQ(state, 5);
     EXPECT_EQ(windows.windowGame, Live(1));
-    EXPECT_FALSE(windowOpen);
+    EXPECT_FALSE(g_PlayState.windowOpen);
 
     struct Request {
         int n;
@@ -350,7 +350,7 @@ TEST_F(MiniGameWindowsTest, RequestWhileFinishingIsQueuedAThirdDroppedAndTheQueu
     ASSERT_NE(Live(2), nullptr) << "the queued request opened";
     EXPECT_EQ(Live(3), nullptr);
     EXPECT_FALSE(windows.windowQueued);
-    EXPECT_TRUE(windowOpen);
+    EXPECT_TRUE(g_PlayState.windowOpen);
 }
 
 // A finished window's wait (state 5) goes back to the play state the room had when the window finished: a
@@ -397,7 +397,7 @@ TEST_F(MiniGameWindowsTest, FinishedWindowWaitsWhileObjectsAreInFlight) {
     EXPECT_EQ(state, 5);
     EXPECT_EQ(host.applied, std::vector<std::string>{"g1"});
     EXPECT_EQ(host.finishedGames, std::vector<int>{1});
-    EXPECT_FLOAT_EQ(windowCloseDelay, 0.3f);
+    EXPECT_FLOAT_EQ(g_PlayState.windowCloseDelay, 0.3f);
     EXPECT_FLOAT_EQ(windows.windowTimer, 0.5f);
     EXPECT_EQ(host.texts[1].first, "") << "the finished window stores empty texts";
 }
@@ -428,7 +428,7 @@ TEST_F(MiniGameWindowsTest, CloseClosesEveryWindowButOnlyAFinishedClosableOneApp
     EXPECT_EQ(host.finishedGames, std::vector<int>{1});
     for (int n = 1; n <= 3; ++n)
         EXPECT_EQ(Live(n), nullptr) << n;
-    EXPECT_FALSE(windowOpen);
+    EXPECT_FALSE(g_PlayState.windowOpen);
     EXPECT_FALSE(windows.HasOpenGameWindows());
     EXPECT_TRUE(host.enabled.count("ShowMoveLocation"));
     EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "delete g2"), 1);
@@ -461,10 +461,10 @@ TEST_F(MiniGameWindowsTest, SubGameHostRewardsOnce) {
     Record(2).inventory_finish.list = {"coin"};
     EXPECT_TRUE(windows.GrantSubGameRewards(&Record(2), false));
     EXPECT_TRUE(host.items.empty()) << "without adding items only the panel shows";
-    freeSearchMode = true;
+    g_PlayState.freeSearchMode = true;
     EXPECT_TRUE(windows.GrantSubGameRewards(&Record(1), true));
     EXPECT_TRUE(host.items.empty());
-    freeSearchMode = false;
+    g_PlayState.freeSearchMode = false;
     EXPECT_TRUE(windows.GrantSubGameRewards(&Record(3), true));
 }
 
@@ -485,7 +485,7 @@ TEST_F(MiniGameWindowsTest, SkipAsksForConfirmationWhenConfigured) {
     EXPECT_TRUE(windows.closeAfterDelay);
     EXPECT_TRUE(windows.windowClosing);
     EXPECT_FALSE(windows.skipToInsideView);
-    EXPECT_FLOAT_EQ(windowCloseDelay, 0.3f);
+    EXPECT_FLOAT_EQ(g_PlayState.windowCloseDelay, 0.3f);
 
     windows.closeAfterDelay = false;
     windows.windowClosing = false;
@@ -502,30 +502,30 @@ TEST_F(MiniGameWindowsTest, SkipAsksForConfirmationWhenConfigured) {
 }
 
 TEST_F(MiniGameWindowsTest, FreeSearchLeavesTheProfileAlone) {
-    freeSearchMode = true;
+    g_PlayState.freeSearchMode = true;
     host.skipValues.clear();
     ASSERT_TRUE(windows.OpenMiniGameWindow(1, &desc, false));
     EXPECT_TRUE(host.states.empty());
     EXPECT_TRUE(host.texts.empty());
-    EXPECT_FLOAT_EQ(skipChargePercent, 0.0f);
+    EXPECT_FLOAT_EQ(g_PlayState.skipChargePercent, 0.0f);
     EXPECT_EQ(g_log, (std::vector<std::string>{"saved g1 ''", "initial g1", "init g1"}));
-    freeSearchMode = false;
+    g_PlayState.freeSearchMode = false;
 }
 
 TEST_F(MiniGameWindowsTest, CloseButtonFadesThenClosesAndCutsTheDelayUnderADialog) {
     ASSERT_TRUE(windows.OpenMiniGameWindow(1, &desc, false));
-    windowAlpha = 255.0f;
-    windowCloseDelay = 2.0f;
+    g_PlayState.windowAlpha = 255.0f;
+    g_PlayState.windowCloseDelay = 2.0f;
     host.widgets.insert("dialog_dialogs");
     host.enabled.insert("dialog_dialogs");
     windows.RequestWindowClose();
     EXPECT_TRUE(windows.closeRequested);
-    EXPECT_FLOAT_EQ(windowCloseDelay, 0.0f);
+    EXPECT_FLOAT_EQ(g_PlayState.windowCloseDelay, 0.0f);
     const std::vector<std::pair<bool, std::vector<int>>> table = {{false, {0}}, {true, {}}};
     for (const auto& [locked, modes] : table) {
         if (!windows.HasOpenGameWindows()) {
             ASSERT_TRUE(windows.OpenMiniGameWindow(1, &desc, false));
-            windowAlpha = 255.0f;
+            g_PlayState.windowAlpha = 255.0f;
             windows.RequestWindowClose();
         }
         host.toolbarLocked = locked;
@@ -533,7 +533,7 @@ TEST_F(MiniGameWindowsTest, CloseButtonFadesThenClosesAndCutsTheDelayUnderADialo
         for (int i = 0; i < 20 && windows.closeRequested; ++i)
             windows.UpdateButtonFade(true);
         EXPECT_FALSE(windows.closeRequested);
-        EXPECT_FLOAT_EQ(windowAlpha, 0.0f);
+        EXPECT_FLOAT_EQ(g_PlayState.windowAlpha, 0.0f);
         EXPECT_FALSE(windows.HasOpenGameWindows());
         EXPECT_EQ(host.hintModes, modes) << locked;
     }
@@ -545,10 +545,10 @@ TEST_F(MiniGameWindowsTest, CloseButtonFadesThenClosesAndCutsTheDelayUnderADialo
 TEST_F(MiniGameWindowsTest, OpenWindowFadesItsButtonsIn) {
     ASSERT_TRUE(windows.OpenMiniGameWindow(1, &desc, false));
     windows.UpdateButtonFade(true);
-    EXPECT_GT(windowAlpha, 0.0f);
+    EXPECT_GT(g_PlayState.windowAlpha, 0.0f);
     for (int i = 0; i < 10; ++i)
         windows.UpdateButtonFade(true);
-    EXPECT_FLOAT_EQ(windowAlpha, 255.0f);
+    EXPECT_FLOAT_EQ(g_PlayState.windowAlpha, 255.0f);
     windows.UpdateButtonFade(false);
     EXPECT_FALSE(host.enabled.count("CloseMiniWindowBtn")) << "nothing drawn: the buttons are disabled";
 }

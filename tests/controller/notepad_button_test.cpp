@@ -85,10 +85,10 @@ TEST_F(NotepadButtonTest, FlashEndsWithItsPassUnlessTheToolbarIsLocked) {
     button.UpdateNotepadAnimation(0.1f);
     EXPECT_TRUE(button.flashing);
     host.passEnds = {1};
-    toolbarLocked = true;
+    g_PlayState.toolbarLocked = true;
     button.UpdateNotepadAnimation(0.1f);
     EXPECT_TRUE(button.flashing);
-    toolbarLocked = false;
+    g_PlayState.toolbarLocked = false;
     button.UpdateNotepadAnimation(0.1f);
     EXPECT_FALSE(button.flashing);
     EXPECT_TRUE(host.drawn["NotepadBtn"]);

@@ -87,21 +87,21 @@ TEST_F(PlaySettingsTest, ChargedHintStaysChargedAndNoProfileChangesNothing) {
     profile.settings.hint_recharge = 30.0f;
     const std::vector<std::pair<float, float>> table = {{35.0f, 1000.0f}, {34.9f, 34.9f}, {50.0f, 1000.0f}};
     for (const auto& [before, after] : table) {
-        hintChargeTimer = before;
+        g_PlayState.hintChargeTimer = before;
         ApplyDifficulty(1, &profile, custom, pending);
-        EXPECT_FLOAT_EQ(hintChargeTimer, after) << before;
+        EXPECT_FLOAT_EQ(g_PlayState.hintChargeTimer, after) << before;
         profile.settings.hint_recharge = 30.0f;
     }
-    hintChargeTimer = 3.0f;
+    g_PlayState.hintChargeTimer = 3.0f;
     ApplyDifficulty(0, nullptr, custom, pending);
-    EXPECT_FLOAT_EQ(hintChargeTimer, 3.0f);
+    EXPECT_FLOAT_EQ(g_PlayState.hintChargeTimer, 3.0f);
 }
 
 TEST_F(PlaySettingsTest, HardDifficultyStopsTheTutorialAndDeletesTheHintAnimation) {
     // A hint animation instance registered by hand: the hard difficulty must remove it from the manager.
     TAnimationDef& def = g_AnimationManager.definitions["hint_test"];
     def.name = "hint_test";
-    hintAnimation = 7;
+    g_PlayState.hintAnimation = 7;
     g_AnimationManager.ids[7] = TAnimationIdEntry{};
     class Host : public ITutorialHost {
     public:
@@ -112,7 +112,7 @@ TEST_F(PlaySettingsTest, HardDifficultyStopsTheTutorialAndDeletesTheHintAnimatio
     } host;
     g_HintBehaviorManager.SetHost(&host);
     ApplyDifficulty(2, &profile, custom, pending);
-    EXPECT_EQ(hintAnimation, -1);
+    EXPECT_EQ(g_PlayState.hintAnimation, -1);
     EXPECT_EQ(g_AnimationManager.ids.count(7), 0u);
     EXPECT_FALSE(host.running);
     EXPECT_EQ(host.fired, std::vector<int>{TutorialFireStopped});
@@ -127,7 +127,7 @@ public:
 };
 
 TEST_F(PlaySettingsTest, ShakeSwingsAroundTheSavedOffsetAndEnds) {
-    drawOffset = {40.0f, 10.0f};
+    g_PlayState.drawOffset = {40.0f, 10.0f};
     ZoomGame game;
     CViewShift shift;
     shift.Start(6.0f);
@@ -140,16 +140,16 @@ TEST_F(PlaySettingsTest, ShakeSwingsAroundTheSavedOffsetAndEnds) {
         shift.Update(0.02f, &game);
         ++frames;
         maxZoom = std::max(maxZoom, game.zoom);
-        moved = moved || drawOffset.x != 40.0f;
-        EXPECT_LE(std::fabs(drawOffset.x - 40.0f), 6.0f + 2.7f + 0.01f);
-        EXPECT_LE(std::fabs(drawOffset.y - 10.0f), 6.0f + 2.7f + 0.01f);
+        moved = moved || g_PlayState.drawOffset.x != 40.0f;
+        EXPECT_LE(std::fabs(g_PlayState.drawOffset.x - 40.0f), 6.0f + 2.7f + 0.01f);
+        EXPECT_LE(std::fabs(g_PlayState.drawOffset.y - 10.0f), 6.0f + 2.7f + 0.01f);
     }
     EXPECT_FALSE(shift.running);
     EXPECT_TRUE(moved);
     EXPECT_GT(maxZoom, 1.0f);
     EXPECT_LE(maxZoom, 1.01f + 1e-5f);
-    EXPECT_FLOAT_EQ(drawOffset.x, 40.0f);
-    EXPECT_FLOAT_EQ(drawOffset.y, 10.0f);
+    EXPECT_FLOAT_EQ(g_PlayState.drawOffset.x, 40.0f);
+    EXPECT_FLOAT_EQ(g_PlayState.drawOffset.y, 10.0f);
     EXPECT_TRUE(shift.zoomRestoring);
     for (int i = 0; i < 100 && shift.zoomRestoring; ++i)
         shift.Update(0.02f, &game);
@@ -165,7 +165,7 @@ TEST_F(PlaySettingsTest, ShakeWithoutGameStillMovesTheOffset) {
     EXPECT_TRUE(shift.movingY);
     EXPECT_NE(shift.targetX, 0.0f);
     shift.Update(0.02f, nullptr);
-    EXPECT_NE(drawOffset.x, 0.0f);
+    EXPECT_NE(g_PlayState.drawOffset.x, 0.0f);
 }
 
 } // namespace

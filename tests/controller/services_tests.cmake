@@ -1,5 +1,5 @@
 # The controller's services: tutorial, mini-game windows, circles and counters, preloading, the hint
-# particle and the toolbar callbacks, each with fakes of what it asks of the play.
+# particle, the toolbar callbacks and the play state's reset, each with fakes of what it asks of the play.
 qel_add_test(qel_controller_services_tests
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tutorial_test.cpp ${CMAKE_CURRENT_LIST_DIR}/circles_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/play_settings_test.cpp
@@ -7,6 +7,7 @@ qel_add_test(qel_controller_services_tests
             ${CMAKE_CURRENT_LIST_DIR}/game_preloader_test.cpp ${CMAKE_CURRENT_LIST_DIR}/toolbar_lock_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/notepad_button_test.cpp ${CMAKE_CURRENT_LIST_DIR}/ambient_sounds_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/game_lookup_test.cpp ${CMAKE_CURRENT_LIST_DIR}/play_bookkeeping_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/play_state_test.cpp
     LINKS qel_controller qel_test_support
     LABELS unit)
 target_compile_definitions(qel_controller_services_tests PRIVATE QEL_DEMO_DATA_DIR="${CMAKE_SOURCE_DIR}/data/")

@@ -57,9 +57,9 @@ protected:
 };
 
 TEST_F(ToolbarLockTest, LockSwitchesEverythingOffAndUnlockBack) {
-    currentPlayer = 1;
+    g_PlayState.currentPlayer = 1;
     lock.Lock(true, widgets);
-    EXPECT_TRUE(toolbarLocked);
+    EXPECT_TRUE(g_PlayState.toolbarLocked);
     for (const auto& [name, flags] : widgets.widgets) {
         EXPECT_FALSE(flags.enabled) << name;
         EXPECT_FALSE(flags.visible) << name;
@@ -67,7 +67,7 @@ TEST_F(ToolbarLockTest, LockSwitchesEverythingOffAndUnlockBack) {
     EXPECT_FALSE(widgets.crucible);
     EXPECT_FALSE(widgets.toolbar);
     lock.Lock(false, widgets);
-    EXPECT_FALSE(toolbarLocked);
+    EXPECT_FALSE(g_PlayState.toolbarLocked);
     for (const auto& [name, flags] : widgets.widgets)
         EXPECT_TRUE(flags.enabled && flags.visible) << name;
     EXPECT_EQ(widgets.checked, std::vector<std::string>{"ButtonPlayer2"});

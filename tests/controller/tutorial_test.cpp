@@ -372,7 +372,7 @@ TEST_F(TutorialTest, StepsAreSkippedWhileTheTutorialIsNotRunningUnlessOffline) {
 
 TEST_F(TutorialTest, NothingRunsWhileBlockedAndTheNotesWait) {
     const std::vector<std::function<void()>> blockers = {
-        [] { freeSearchMode = true; },
+        [] { g_PlayState.freeSearchMode = true; },
         [&] { host.enabledWidgets.insert("tutorial_splash"); },
         [&] { host.visibleWidgets.insert("dialog_dialogs"); },
         [&] { host.option = false; },
@@ -380,7 +380,7 @@ TEST_F(TutorialTest, NothingRunsWhileBlockedAndTheNotesWait) {
     };
     for (std::size_t i = 0; i < blockers.size(); ++i) {
         SCOPED_TRACE(i);
-        freeSearchMode = false;
+        g_PlayState.freeSearchMode = false;
         host.enabledWidgets.clear();
         host.visibleWidgets.clear();
         host.option = true;
@@ -392,7 +392,7 @@ TEST_F(TutorialTest, NothingRunsWhileBlockedAndTheNotesWait) {
         EXPECT_FALSE(Block().steps[0].shown);
         EXPECT_TRUE(g_TutorialNotes.inventoryOpened);
     }
-    freeSearchMode = false;
+    g_PlayState.freeSearchMode = false;
 }
 
 TEST_F(TutorialTest, ButtonGatingWhileAStepIsShown) {

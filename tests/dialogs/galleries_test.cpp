@@ -392,8 +392,8 @@ TEST_F(Galleries, AReplayedSceneOrPuzzleBecomesTheChoiceOfAFreeSearchPlay) {
         {"the concept art", SCENE_MAIN_MENU, EXTRA_TAB_CONCEPT_ART, 0, false, 0, {}},
     };
     for (const auto& c : cases) {
-        extraPlayMode = 0;
-        g_extraReplay = TExtraReplay();
+        g_PlayState.extraPlayMode = 0;
+        g_PlayState.extraReplay = TExtraReplay();
         g_SceneManager.currentType = c.scene;
         dialog->SelectTab(c.tab);
         if (c.tab == EXTRA_TAB_FREE_SEARCH || c.tab == EXTRA_TAB_PUZZLES) {
@@ -402,15 +402,15 @@ TEST_F(Galleries, AReplayedSceneOrPuzzleBecomesTheChoiceOfAFreeSearchPlay) {
         }
         dialog->currentElement = c.element;
         EXPECT_EQ(dialog->StartGame(), c.started) << c.what;
-        EXPECT_EQ(extraPlayMode, c.mode) << c.what;
-        EXPECT_EQ(g_extraReplay.location, c.replay.location) << c.what;
-        EXPECT_EQ(g_extraReplay.subLocation, c.replay.subLocation) << c.what;
-        EXPECT_EQ(g_extraReplay.game, c.replay.game) << c.what;
-        EXPECT_EQ(g_extraReplay.parentGame, c.replay.parentGame) << c.what;
+        EXPECT_EQ(g_PlayState.extraPlayMode, c.mode) << c.what;
+        EXPECT_EQ(g_PlayState.extraReplay.location, c.replay.location) << c.what;
+        EXPECT_EQ(g_PlayState.extraReplay.subLocation, c.replay.subLocation) << c.what;
+        EXPECT_EQ(g_PlayState.extraReplay.game, c.replay.game) << c.what;
+        EXPECT_EQ(g_PlayState.extraReplay.parentGame, c.replay.parentGame) << c.what;
     }
     EXPECT_NE(EngineLog().find("\"../Elsewhere\" is no location of the game"), std::string::npos);
-    extraPlayMode = 0;
-    g_extraReplay = TExtraReplay();
+    g_PlayState.extraPlayMode = 0;
+    g_PlayState.extraReplay = TExtraReplay();
     g_SceneManager.currentType = 0;
     g_LocationSequence.Clear();
 }

@@ -251,15 +251,15 @@ TEST_F(GlobalMapDialog, TheMapShownForAReplayHandsTheExtrasChoiceOn) {
     ASSERT_NE(map, nullptr);
     const struct { int mode, taken; } cases[] = {{1, 3}, {2, 4}, {0, 0}, {5, 5}};
     for (const auto& c : cases) {
-        g_extraReplay = {"Demo", 2, 7, c.mode == 2 ? 4 : -1};
-        extraPlayMode = c.mode;
+        g_PlayState.extraReplay = {"Demo", 2, 7, c.mode == 2 ? 4 : -1};
+        g_PlayState.extraPlayMode = c.mode;
         // Hidden, the map takes nothing over.
         map->SetVisible(false);
         map->Update(0.0f);
-        EXPECT_EQ(extraPlayMode, c.mode);
+        EXPECT_EQ(g_PlayState.extraPlayMode, c.mode);
         map->Open();
         map->Update(0.0f);
-        EXPECT_EQ(extraPlayMode, c.taken) << c.mode;
+        EXPECT_EQ(g_PlayState.extraPlayMode, c.taken) << c.mode;
         if (c.taken == c.mode)
             continue;
         EXPECT_EQ(map->GetTargetLocationName(), "Demo");
@@ -271,8 +271,8 @@ TEST_F(GlobalMapDialog, TheMapShownForAReplayHandsTheExtrasChoiceOn) {
         EXPECT_EQ(map->GetProperty("parent_game"), c.mode == 2 ? "4" : "-1");
         EXPECT_TRUE(map->closedByCancel) << "closing as cancelled starts the replay";
     }
-    extraPlayMode = 0;
-    g_extraReplay = TExtraReplay();
+    g_PlayState.extraPlayMode = 0;
+    g_PlayState.extraReplay = TExtraReplay();
 }
 
 } // namespace

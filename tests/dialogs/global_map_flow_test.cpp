@@ -193,8 +193,8 @@ TEST_F(GlobalMapFlow, SetupBuildsTheRoomOfThePlayer) {
 TEST_F(GlobalMapFlow, OpenSetsUpFromThePlayedLocationAndFadesIn) {
     CGlobalMapHidingDialog* map = LoadMap();
     ASSERT_NE(map, nullptr);
-    currentLocation = location;
-    locationResources = std::move(packHolder);
+    g_PlayState.currentLocation = location;
+    g_PlayState.locationResources = std::move(packHolder);
     map->Open();
     EXPECT_TRUE(map->visible);
     EXPECT_EQ(map->room.location.size(), 3u);
@@ -207,7 +207,7 @@ TEST_F(GlobalMapFlow, OpenSetsUpFromThePlayedLocationAndFadesIn) {
     EXPECT_EQ(map->fade.alpha, 0.0f);
     EXPECT_TRUE(map->visible);
     EXPECT_TRUE(EventLog().empty());
-    pack = locationResources.get();
+    pack = g_PlayState.locationResources.get();
 }
 
 TEST_F(GlobalMapFlow, ClickOnAnOpenSpotChoosesItsGameAndClosesWithOk) {
@@ -260,7 +260,7 @@ TEST_F(GlobalMapFlow, AfterARoomWasLeftThroughTheMenuTheMapWaitsForAChoice) {
     for (const bool leftThroughMenu : {false, true}) {
         SCOPED_TRACE(leftThroughMenu ? "left through the menu" : "during play");
         EventLog().clear();
-        mapWaitsForChoice = leftThroughMenu;
+        g_PlayState.mapWaitsForChoice = leftThroughMenu;
         profile->progress.sub_location_states.clear();
         profile->progress.sub_location_states[2].game_by_player[0] = 1;
         profile->progress.sub_location = 2;
@@ -282,7 +282,7 @@ TEST_F(GlobalMapFlow, AfterARoomWasLeftThroughTheMenuTheMapWaitsForAChoice) {
         EXPECT_EQ(map->GetProperty("spot_clicked"), "1");
         EXPECT_EQ(profile->progress.sub_location, 1) << "the other spot's sub-location is played";
     }
-    mapWaitsForChoice = false;
+    g_PlayState.mapWaitsForChoice = false;
 }
 
 TEST_F(GlobalMapFlow, LockedAndFinishedSpots) {
@@ -405,7 +405,7 @@ TEST_F(GlobalMapFlow, TravelLeadsToTheNextLocationOrAfterTheLastToTheMainMenu) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.block);
         host.scenes.clear();
-        pendingLocationName.clear();
+        g_PlayState.pendingLocationName.clear();
         profile->progress.adventure_completed = false;
         profile->progress.sub_location = 2;
         location.Players_Desc_Blocks[0].Name = c.block;
@@ -418,7 +418,7 @@ TEST_F(GlobalMapFlow, TravelLeadsToTheNextLocationOrAfterTheLastToTheMainMenu) {
         EXPECT_EQ(profile->progress.sub_location, 0);
         Frames(60);
         EXPECT_EQ(host.scenes, std::vector<int>{c.scene});
-        EXPECT_EQ(pendingLocationName, c.pending);
+        EXPECT_EQ(g_PlayState.pendingLocationName, c.pending);
         // After the last location the adventure is completed (the main menu then offers no Continue).
         EXPECT_EQ(profile->progress.adventure_completed, c.finished);
         // Travelling never hands a choice to the controller.

@@ -75,7 +75,7 @@ TEST_F(GlobalMapTravel, TravelSetsTheGameFlowModeAndClearsTheBackdrop) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.block);
         host.scenes.clear();
-        pendingEndAction = 6;
+        g_PlayState.pendingEndAction = 6;
         g_gameReady = true;
         g_DeferredDraws.backdrop.mainSprite = pack->GetSprite("room_back");
         g_DeferredDraws.backdrop.layers = {pack->GetSprite("level_back")};
@@ -83,7 +83,7 @@ TEST_F(GlobalMapTravel, TravelSetsTheGameFlowModeAndClearsTheBackdrop) {
         map->StartTravel();
         Frames(60);
         EXPECT_EQ(host.scenes, std::vector<int>{c.scene});
-        EXPECT_EQ(pendingEndAction, c.mode);
+        EXPECT_EQ(g_PlayState.pendingEndAction, c.mode);
         EXPECT_EQ(g_DeferredDraws.backdrop.mainSprite, nullptr);
         EXPECT_TRUE(g_DeferredDraws.backdrop.layers.empty());
     }
@@ -103,11 +103,11 @@ TEST_F(GlobalMapTravel, ClosingTheMapKeepsOnlyTheReturnToMenuMode) {
             map->Open();
             Frames(60);
         }
-        pendingEndAction = c.before;
+        g_PlayState.pendingEndAction = c.before;
         map->Close(c.ok);
         RunUntilClosed(map);
         ASSERT_FALSE(map->visible);
-        EXPECT_EQ(pendingEndAction, c.after);
+        EXPECT_EQ(g_PlayState.pendingEndAction, c.after);
     }
 }
 
@@ -135,11 +135,11 @@ TEST_F(GlobalMapTravel, ClosingComicsAreHandedToTheComicsDialogBeforeTheTravel) 
     comics->Close(true);
     EXPECT_EQ(map->comicsState, 0);
     EXPECT_TRUE(map->travel);
-    EXPECT_EQ(pendingEndAction, 3);
+    EXPECT_EQ(g_PlayState.pendingEndAction, 3);
     EXPECT_EQ(profile->progress.sub_location, 0);
     Frames(60);
     EXPECT_EQ(host.scenes, std::vector<int>{kSceneNextLocation});
-    EXPECT_EQ(pendingLocationName, "Bob");
+    EXPECT_EQ(g_PlayState.pendingLocationName, "Bob");
     // A second close of the comics starts nothing more.
     comics->Open();
     comics->Close(false);
@@ -164,20 +164,20 @@ TEST_F(GlobalMapTravel, MenuButtonAsksForTheMenuMusicAndCoversTheScreen) {
     SetControllerUiServices(&ui);
     CGlobalMapHidingDialog* map = OpenMap();
     ASSERT_NE(map, nullptr);
-    pendingEndAction = 1;
+    g_PlayState.pendingEndAction = 1;
     ClickAt(30, 520);
     EXPECT_EQ(ui.menuMusic, 1);
     EXPECT_EQ(ui.overlays, std::vector<int>{255});
     RunUntilClosed(map);
     EXPECT_EQ(host.scenes, std::vector<int>{kSceneMainMenu});
-    EXPECT_EQ(pendingEndAction, 1);
+    EXPECT_EQ(g_PlayState.pendingEndAction, 1);
 }
 
 TEST_F(GlobalMapTravel, ClosingWithOkDuringTheAdventureRecordsThePlayersMapFlag) {
     CGlobalMapHidingDialog* map = OpenMap();
     ASSERT_NE(map, nullptr);
-    currentLocation.TechName = "Cellar";
-    currentPlayer = 1;
+    g_PlayState.currentLocation.TechName = "Cellar";
+    g_PlayState.currentPlayer = 1;
     struct Case {
         bool ok;
         bool adventure;
@@ -191,7 +191,7 @@ TEST_F(GlobalMapTravel, ClosingWithOkDuringTheAdventureRecordsThePlayersMapFlag)
             map->Open();
             Frames(60);
         }
-        adventureReady = c.adventure;
+        g_PlayState.adventureReady = c.adventure;
         map->Close(c.ok);
         EXPECT_EQ(profile->progress.player_flags.count("Cellar1"), c.recorded ? 1u : 0u);
         // The flag is in the saved game too.
@@ -287,11 +287,11 @@ TEST_F(GlobalMapTravel, TheMapSplashShowsTheHintOverlayWhileItRuns) {
     Frames(5);
     EXPECT_FALSE(map->hintOverlay);
     EXPECT_EQ(map->hintOverlayAlpha, 0.0f);
-    mapSplashRunning = true;
+    g_PlayState.mapSplashRunning = true;
     Frames(30);
     EXPECT_TRUE(map->hintOverlay);
     EXPECT_EQ(map->hintOverlayAlpha, 128.0f);
-    mapSplashRunning = false;
+    g_PlayState.mapSplashRunning = false;
     Frame();
     EXPECT_FALSE(map->hintOverlay);
     EXPECT_EQ(map->hintOverlayAlpha, 0.0f);

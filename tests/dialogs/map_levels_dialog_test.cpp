@@ -52,12 +52,12 @@ protected:
                            "Sprite bottom { rect = 0, 0, 100, 10 }\n");
         ASSERT_TRUE(g_ProfileManager.CreateProfile(L"Ann", "Newcomer"));
         progress = &g_ProfileManager.GetCurrentProfile()->progress;
-        currentSubLocationN = 0;
-        currentGameDesc = nullptr;
+        g_PlayState.currentSubLocationN = 0;
+        g_PlayState.currentGameDesc = nullptr;
     }
     void TearDown() override {
-        currentGameDesc = nullptr;
-        currentSubLocationN = 0;
+        g_PlayState.currentGameDesc = nullptr;
+        g_PlayState.currentSubLocationN = 0;
         fs::current_path(before);
         ProfileDialogsTest::TearDown();
     }
@@ -86,7 +86,7 @@ TEST_F(MapLevels, SpotsAndArrowsShowOnlyStatesTheyHavePicturesFor) {
     // The record played now is game 9; games 1 and 9's neighbours are open as their saved states say.
     TGame record;
     record.n = 9;
-    currentGameDesc = &record;
+    g_PlayState.currentGameDesc = &record;
     OpenGame(1);
     OpenGame(-1);
     struct Case {
@@ -228,20 +228,20 @@ TEST_F(MapLevels, OpeningShowsTheLevelOfTheGamePlayedElseTheLastOne) {
     Load();
     TGame record;
     record.n = 3;
-    currentGameDesc = &record;
+    g_PlayState.currentGameDesc = &record;
     map->Open();
     EXPECT_EQ(map->currentLevel, 1) << "the first level with the game's spot";
     EXPECT_EQ(map->levels.at(1)[1].state, TMapLevelCtrl::StatePlaying);
     map->Close(true);
     EXPECT_TRUE(map->levels.empty()) << "closing drops the controls";
 
-    currentGameDesc = nullptr;
+    g_PlayState.currentGameDesc = nullptr;
     map->currentLevel = 2;
     map->Open();
     EXPECT_EQ(map->currentLevel, 2);
     map->Close(true);
     record.n = 7;
-    currentGameDesc = &record;
+    g_PlayState.currentGameDesc = &record;
     map->Open();
     EXPECT_EQ(map->currentLevel, 2) << "a game without a spot keeps the level";
 }

@@ -59,8 +59,8 @@ protected:
     }
     void TearDown() override {
         SetControllerHost(nullptr);
-        currentLocation = TLocation();
-        currentSubLocationN = 0;
+        g_PlayState.currentLocation = TLocation();
+        g_PlayState.currentSubLocationN = 0;
         ProfileDialogsTest::TearDown();
     }
     std::vector<std::wstring> RightTexts() const {
@@ -120,7 +120,7 @@ TEST_F(GameList, TheListIsBuiltForTheCurrentSubLocation) {
     TSubLocation second;
     second.n = 3;
     second.Games = {Record(0, "Attic", true), Record(1, "Roof", true)};
-    currentLocation.Location = {first, second};
+    g_PlayState.currentLocation.Location = {first, second};
     struct Case {
         int sub;
         size_t rows;
@@ -129,13 +129,13 @@ TEST_F(GameList, TheListIsBuiltForTheCurrentSubLocation) {
     const Case cases[] = {
         {-1, 1, L"Quest Game 0(Hall)"}, {0, 1, L"Quest Game 0(Hall)"}, {3, 2, L"Quest Game 0(Attic)"}};
     for (const Case& c : cases) {
-        currentSubLocationN = c.sub;
+        g_PlayState.currentSubLocationN = c.sub;
         list->BuildList();
         ASSERT_EQ(list->leftRows.size(), c.rows) << c.sub;
         EXPECT_EQ(list->leftRows.at(0).text, c.first) << c.sub;
     }
     // A sub-location the location does not have lists nothing.
-    currentSubLocationN = 8;
+    g_PlayState.currentSubLocationN = 8;
     list->BuildList();
     EXPECT_TRUE(list->games.empty());
 }
@@ -145,8 +145,8 @@ TEST_F(GameList, AMiniGameRowStartsItsGameAfresh) {
     sub.n = 0;
     sub.Games = {Record(0, "Hall", true), Record(1, "Chest", false, true)};
     sub.Games[0].subgames = {Reach(1, true)};
-    currentLocation.Location = {sub};
-    currentSubLocationN = 0;
+    g_PlayState.currentLocation.Location = {sub};
+    g_PlayState.currentSubLocationN = 0;
     list->BuildList();
     ASSERT_TRUE(list->ChooseLeftRow(0));
     ASSERT_EQ(RightTexts(), (std::vector<std::wstring>{L"QuestGame 0(Hall)", L"MiniGame 1(Chest)"}));

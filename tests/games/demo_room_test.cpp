@@ -91,12 +91,12 @@ protected:
 
         // The demo's effects, among them the hint's flight and its stars on the object.
         ASSERT_TRUE(g_particleManager.LoadEffectList("Data/Scripts/Particles/magic.xml"));
-        ASSERT_TRUE(LoadLocation(3, "Demo", "-1", 0, &currentLocation));
-        ASSERT_FALSE(currentLocation.Location.empty());
+        ASSERT_TRUE(LoadLocation(3, "Demo", "-1", 0, &g_PlayState.currentLocation));
+        ASSERT_FALSE(g_PlayState.currentLocation.Location.empty());
         // The attic is sub-location 0 (the location also holds the study and the variant rooms).
-        currentSubLocation = currentLocation.FindSubLocation(0);
-        ASSERT_NE(currentSubLocation, nullptr);
-        record = currentSubLocation->FindGame(0);
+        g_PlayState.currentSubLocation = g_PlayState.currentLocation.FindSubLocation(0);
+        ASSERT_NE(g_PlayState.currentSubLocation, nullptr);
+        record = g_PlayState.currentSubLocation->FindGame(0);
         ASSERT_NE(record, nullptr);
         StartGame(nullptr);
     }
@@ -119,7 +119,7 @@ protected:
         g_worldObjectManager.Reset();
         g_worldSpriteResources = nullptr;
         sprites.reset();
-        currentSubLocation = nullptr;
+        g_PlayState.currentSubLocation = nullptr;
         ResetPlayState();
         g_ProfileManager.Reset();
         // The location's achievements hold sprites of this engine: they go before it does.
@@ -248,7 +248,7 @@ TEST_F(DemoRoom, TheKeyFliesIntoTheInventory) {
     EXPECT_EQ(game->score, 0);
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
     const TInventoryItem* item =
-        FindNamedCounter(profile->progress.GetInventoryState(currentPlayer).items, "key");
+        FindNamedCounter(profile->progress.GetInventoryState(g_PlayState.currentPlayer).items, "key");
     ASSERT_NE(item, nullptr);
     // Its icon is on its way to the strip, drawn from the location's pictures.
     ASSERT_EQ(game->flyingObjects.size(), 1u);
@@ -393,22 +393,24 @@ TEST_F(DemoRoom, ADamagedSavedSceneFallsBackToTheRoomsLayout) {
     // The controller, finding that save for the room, starts the room from its layout instead: every
     // object is there to find and the room is not over.
     saved.game_by_player[0] = record->n;
-    g_ProfileManager.GetCurrentProfile()->progress.sub_location_states[currentSubLocation->n] = saved;
+    g_ProfileManager.GetCurrentProfile()->progress.sub_location_states[g_PlayState.currentSubLocation->n] =
+        saved;
     ClearGameTypes();
     RegisterGameTypes();
-    adventureReady = true;
+    g_PlayState.adventureReady = true;
     auto controller = std::make_unique<CGameController>();
-    ASSERT_EQ(controller->StartGame(currentSubLocation->n, record->n, false, false, false, false), 1);
-    ASSERT_NE(currentGame, nullptr);
-    game = static_cast<CFindObject*>(GameOf(currentGame));
+    ASSERT_EQ(controller->StartGame(g_PlayState.currentSubLocation->n, record->n, false, false, false, false),
+              1);
+    ASSERT_NE(g_PlayState.currentGame, nullptr);
+    game = static_cast<CFindObject*>(GameOf(g_PlayState.currentGame));
     ASSERT_NE(game, nullptr);
     for (const char* type : {"apple", "book", "cup", "star", "bottle", "key"})
         EXPECT_NE(ObjectOf(type), nullptr) << type;
-    EXPECT_FALSE(currentGame->IsFinished());
+    EXPECT_FALSE(g_PlayState.currentGame->IsFinished());
     g_worldObjectManager.DestroyGameFields(game);
     controller.reset();
     game = nullptr;
-    adventureReady = false;
+    g_PlayState.adventureReady = false;
     ClearGameTypes();
 }
 

@@ -512,12 +512,12 @@ TEST_F(FindObjectActions, FreeSearchModeLetsOnlyClickObjectsReact) {
             SCOPED_TRACE(std::string(c.mode) + (freeSearch ? " in free search" : " in play"));
             presenter.hints.clear();
             MakeActionScene(std::string("<mode>") + c.mode + "</mode><mode_param>1</mode_param>");
-            freeSearchMode = freeSearch;
+            g_PlayState.freeSearchMode = freeSearch;
             ClickScene(110, 110);
             const bool changed =
                 !InScene("obj") || objects["obj"]->state_index != 0 || !presenter.hints.empty();
             EXPECT_EQ(changed, c.reacts || !freeSearch);
-            freeSearchMode = false;
+            g_PlayState.freeSearchMode = false;
             game.reset();
             g_worldObjectManager.Reset();
         }
@@ -530,7 +530,7 @@ TEST_F(FindObjectActions, AConversationStartsOnTheReleaseOfAClick) {
     for (bool dialogShown : {false, true}) {
         SCOPED_TRACE(dialogShown ? "dialog already shown" : "dialog hidden");
         presenter.conversations.clear();
-        pendingCloseUpObject = nullptr;
+        g_PlayState.pendingCloseUpObject = nullptr;
         MakeActionScene(
             "<mode>PersDialog</mode><mode_param>talk/first.xml</mode_param><auto_play>1</auto_play>"
             "<click_play>1</click_play>");
@@ -542,14 +542,14 @@ TEST_F(FindObjectActions, AConversationStartsOnTheReleaseOfAClick) {
         ClickScene(500, 300);
         if (dialogShown) {
             EXPECT_TRUE(presenter.conversations.empty());
-            EXPECT_EQ(pendingCloseUpObject, nullptr);
+            EXPECT_EQ(g_PlayState.pendingCloseUpObject, nullptr);
         } else {
             EXPECT_EQ(presenter.conversations, std::vector<std::string>{"talk/first.xml"});
             EXPECT_EQ(game->pendingConversation, nullptr);
             // The controller is told which object talks, to move it on once the conversation closes.
-            EXPECT_EQ(pendingCloseUpObject, objects["obj"]);
+            EXPECT_EQ(g_PlayState.pendingCloseUpObject, objects["obj"]);
         }
-        pendingCloseUpObject = nullptr;
+        g_PlayState.pendingCloseUpObject = nullptr;
         game.reset();
         g_worldObjectManager.Reset();
     }
@@ -600,7 +600,7 @@ TEST_F(FindObjectActions, AClickedStateAddsAndTakesAwayInventoryItems) {
                 "<mode></mode>"}},
               {"gem", "t_gem", 600, 400, {"<mode></mode>"}},
               {"cup", "t_cup", 300, 100, {"<mode></mode>"}}});
-    TInventoryItemList& items = profile->progress.GetInventoryState(currentPlayer).items;
+    TInventoryItemList& items = profile->progress.GetInventoryState(g_PlayState.currentPlayer).items;
     items.AddItem("t_key", -1, -1, 0, -1);
     FindNamedCounter(items, "t_key")->count = 3;
     ClickScene(110, 110);
@@ -672,10 +672,10 @@ TEST_F(FindObjectActions, AFinishedSubGameAdvancesItsTriggersByOne) {
     keyLink.game = 9;
     TSubGameDesc ropeLink = keyLink;
     ropeLink.clk_object = "t_rope";
-    currentLocation.Location.resize(1);
-    currentLocation.Location[0].Games.resize(1);
-    currentLocation.Location[0].Games[0].subgames = {keyLink, ropeLink};
-    TInventoryItemList& items = profile->progress.GetInventoryState(currentPlayer).items;
+    g_PlayState.currentLocation.Location.resize(1);
+    g_PlayState.currentLocation.Location[0].Games.resize(1);
+    g_PlayState.currentLocation.Location[0].Games[0].subgames = {keyLink, ropeLink};
+    TInventoryItemList& items = profile->progress.GetInventoryState(g_PlayState.currentPlayer).items;
     items.AddItem("t_key", -1, -1, 0, -1);
     items.AddItem("t_rope", -1, -1, 0, -1);
 
@@ -759,15 +759,15 @@ TEST_F(FindObjectActions, BrushesPaintsAndNotebookPagesAreRecorded) {
     for (int i = 0; i < 3; ++i)
         ClickScene(110, 110);
     EXPECT_EQ(profile->progress.palette.palette_list_a, (std::vector<int>{3, 5}));
-    EXPECT_TRUE(profile->progress.notepad_pages[currentPlayer].empty());
+    EXPECT_TRUE(profile->progress.notepad_pages[g_PlayState.currentPlayer].empty());
     // The page every game starts with is held: the state's page is the player's own, which the tutorial
     // hears of.
     const std::vector<int> firstPages = g_GameParams.pages_notebook_first;
     g_GameParams.pages_notebook_first = {6};
-    profile->progress.notepad_pages[currentPlayer] = {6};
+    profile->progress.notepad_pages[g_PlayState.currentPlayer] = {6};
     g_TutorialNotes.firstNotebookEntry = false;
     ClickScene(110, 110);
-    EXPECT_EQ(profile->progress.notepad_pages[currentPlayer], (std::vector<int>{6, 0}));
+    EXPECT_EQ(profile->progress.notepad_pages[g_PlayState.currentPlayer], (std::vector<int>{6, 0}));
     EXPECT_TRUE(g_TutorialNotes.firstNotebookEntry);
     EXPECT_EQ(objects["obj"]->state_index, 4);
     g_TutorialNotes.firstNotebookEntry = false;

@@ -94,8 +94,8 @@ protected:
         sub.Games.resize(5);
         for (int i = 0; i < 5; ++i)
             sub.Games[static_cast<size_t>(i)].n = i;
-        currentSubLocationN = 1;
-        currentSubLocation = &sub;
+        g_PlayState.currentSubLocationN = 1;
+        g_PlayState.currentSubLocation = &sub;
     }
     void TearDown() override {
         CTiegel::DestroyInstance();
@@ -426,7 +426,7 @@ TEST_F(HintTest, AListedTargetInViewGetsTheFlight) {
     Place(game, {"l"});
     game.findCount = 5;
     game.BuildFindList("listed#1");
-    hintChargeTimer = 5.0f;
+    g_PlayState.hintChargeTimer = 5.0f;
     game.UseHint();
     EXPECT_EQ(NameOf(game.hintTarget), "l");
     EXPECT_TRUE(g_hintInProgress);
@@ -435,7 +435,7 @@ TEST_F(HintTest, AListedTargetInViewGetsTheFlight) {
     EXPECT_EQ(game.hintParticles[0]->GetObject() ? NameOf(game.hintParticles[0]->GetObject()) : "", "l");
     EXPECT_EQ(game.hintParticles[1]->GetPhase(), 0);
     EXPECT_TRUE(game.hintArrows.empty());
-    EXPECT_FLOAT_EQ(hintChargeTimer, 5.0f) << "a flight leaves the recharge alone";
+    EXPECT_FLOAT_EQ(g_PlayState.hintChargeTimer, 5.0f) << "a flight leaves the recharge alone";
     EXPECT_FALSE(game.hintLookupRunning);
 }
 
@@ -452,13 +452,13 @@ TEST_F(HintTest, ATargetOutOfViewShowsTheTriggerArrowsInstead) {
     ASSERT_NE(far, nullptr);
     game.findCount = 5;
     game.BuildFindList("listed#1");
-    hintChargeTimer = 5.0f;
+    g_PlayState.hintChargeTimer = 5.0f;
     game.UseHint();
     EXPECT_EQ(game.hintTarget, far);
     EXPECT_FALSE(game.hintShowFlight);
     EXPECT_EQ(game.hintParticles[0]->GetPhase(), 0);
     EXPECT_EQ(game.hintParticles[1]->GetPhase(), 0);
-    EXPECT_FLOAT_EQ(hintChargeTimer, 0.0f) << "the recharge restarts";
+    EXPECT_FLOAT_EQ(g_PlayState.hintChargeTimer, 0.0f) << "the recharge restarts";
     ASSERT_EQ(game.hintArrows.size(), 1u);
     EXPECT_FLOAT_EQ(game.hintArrows[0].position.x, 40.0f);
     EXPECT_FLOAT_EQ(game.hintArrows[0].position.y, 50.0f);
@@ -485,7 +485,7 @@ TEST_F(HintTest, AnotherGameWithWorkGetsAnArrowAtItsTrigger) {
     Game(2).Location = true;
     Place(game, {"trig"});
     g_GameParams.life_time_hint_arrow = 4.0f;
-    hintChargeTimer = 5.0f;
+    g_PlayState.hintChargeTimer = 5.0f;
     game.UseHint();
     EXPECT_EQ(NameOf(game.hintTarget), "trig");
     EXPECT_TRUE(game.hintArrowShown);
@@ -494,7 +494,7 @@ TEST_F(HintTest, AnotherGameWithWorkGetsAnArrowAtItsTrigger) {
     ASSERT_EQ(game.hintArrows.size(), 1u);
     EXPECT_FLOAT_EQ(game.hintArrows[0].position.x, 40.0f);
     EXPECT_EQ(game.hintParticles[0]->GetPhase(), 0) << "the arrow takes the place of the flight";
-    EXPECT_FLOAT_EQ(hintChargeTimer, 0.0f);
+    EXPECT_FLOAT_EQ(g_PlayState.hintChargeTimer, 0.0f);
 
     // Without work anywhere nothing is pointed at.
     Files()["games/g3.xml"] = Files()["games/g2.xml"];
@@ -523,13 +523,13 @@ TEST_F(HintTest, NothingLeftShowsTheWayOutOfTheMiniWindow) {
     EXPECT_TRUE(game.hintArrows.empty());
 
     g_hintExitArrowAllowed = true;
-    hintChargeTimer = 5.0f;
+    g_PlayState.hintChargeTimer = 5.0f;
     game.UseHint();
     EXPECT_TRUE(game.hintArrowShown);
     ASSERT_EQ(game.hintArrows.size(), 1u);
     EXPECT_FLOAT_EQ(game.hintArrows[0].position.x, 900.0f);
     EXPECT_FLOAT_EQ(game.hintArrows[0].angle, 3.0f);
-    EXPECT_FLOAT_EQ(hintChargeTimer, 0.0f);
+    EXPECT_FLOAT_EQ(g_PlayState.hintChargeTimer, 0.0f);
     EXPECT_EQ(game.hintParticles[0]->GetPhase(), 0);
     EXPECT_EQ(game.hintParticles[1]->GetPhase(), 0);
 }
@@ -598,7 +598,7 @@ TEST_F(HintTest, NothingToPointAtLightsTheOtherPlayersButton) {
         game.record = &Game(1);
         game.rightMenu = menu;
         Place(game, {"x"});
-        currentPlayer = c.player;
+        g_PlayState.currentPlayer = c.player;
         game.UseHint();
         ASSERT_NE(game.hintPlayerEmitter.id, -1);
         EXPECT_TRUE(g_particleManager.IsEmitterActive(game.hintPlayerEmitter.id)) << c.player;
@@ -862,12 +862,12 @@ TEST_F(HintTest, TheViewScrollRunsToTheMiddleAndBack) {
     auto window = std::make_unique<CGameAdapter>(std::make_unique<TestFindGame>());
     auto* inWindow = static_cast<TestFindGame*>(window->Game());
     inWindow->record = &Game(2);
-    windowOpen = true;
+    g_PlayState.windowOpen = true;
     g_MiniGameWindows.windowGame = window.get();
     inWindow->StartHalfScroll();
     EXPECT_EQ(inWindow->viewScrollState, 0);
     g_MiniGameWindows.windowGame = nullptr;
-    windowOpen = false;
+    g_PlayState.windowOpen = false;
     g_viewTransform.offsetX = 0.0f;
 }
 
@@ -1127,7 +1127,7 @@ TEST_F(HintTest, MoveLocationArrowsPointAtTheOpenWaysIntoOtherViews) {
 
     // Without a current sub-location no way is known.
     game.hintArrows.clear();
-    currentSubLocation = nullptr;
+    g_PlayState.currentSubLocation = nullptr;
     game.ShowMoveLocations();
     EXPECT_TRUE(game.hintArrows.empty());
 }

@@ -407,10 +407,10 @@ TEST_F(FindObjectTest, SceneQueriesFindTheGamesOwnObjects) {
     EXPECT_EQ(game.FindSubLocationOfObject(c), 2);
     EXPECT_EQ(game.FindSubLocationOfObject(b), -1);
     // Free search opens nothing.
-    freeSearchMode = true;
+    g_PlayState.freeSearchMode = true;
     EXPECT_EQ(game.FindSubGameForObject(a, &block, &entry), -1);
     EXPECT_EQ(game.FindSubLocationOfObject(c), -1);
-    freeSearchMode = false;
+    g_PlayState.freeSearchMode = false;
 }
 
 } // namespace
@@ -435,15 +435,15 @@ TEST_F(FindObjectTest, FinishingMarksTheStateDoneAndLocationViewsWaitForTheirSub
         g_ProfileManager.Reset();
         TProfile* profile = MakeProfile();
         ASSERT_NE(profile, nullptr);
-        currentSubLocationN = 1;
+        g_PlayState.currentSubLocationN = 1;
         profile->progress.sub_location_states[1] = TSavedGameState();
-        currentLocation = TLocation();
+        g_PlayState.currentLocation = TLocation();
         TSubLocation here, there;
         here.n = 1;
         there.n = 2;
         there.Games.resize(1);
         there.Games[0].n = 4;
-        currentLocation.Location = {here, there};
+        g_PlayState.currentLocation.Location = {here, there};
         if (c.subLocationDone) {
             TSavedGameState& done = profile->progress.sub_location_states[2];
             done.completed = true;
@@ -483,8 +483,8 @@ TEST_F(FindObjectTest, FinishingMarksTheStateDoneAndLocationViewsWaitForTheirSub
         }
         g_worldObjectManager.Reset();
     }
-    currentLocation = TLocation();
-    currentSubLocationN = 0;
+    g_PlayState.currentLocation = TLocation();
+    g_PlayState.currentSubLocationN = 0;
 }
 
 // Taking the next listed object for the player brings an object with states to its last state, after the
@@ -546,14 +546,14 @@ TEST_F(FindObjectTest, AnswersToTheController) {
         record.Location = c.locationView;
         TestFindGame game;
         game.record = &record;
-        freeSearchMode = c.freeSearch;
+        g_PlayState.freeSearchMode = c.freeSearch;
         game.completed = c.flag;
         game.finished = c.flag;
         EXPECT_EQ(game.IsCompleted(), c.answer) << c.locationView << c.freeSearch << c.flag;
         EXPECT_EQ(game.IsFinished(), c.answer) << c.locationView << c.freeSearch << c.flag;
         EXPECT_EQ(game.IsSolved(), c.answer);
     }
-    freeSearchMode = false;
+    g_PlayState.freeSearchMode = false;
 
     TestFindGame game;
     game.timeLimit = 60;

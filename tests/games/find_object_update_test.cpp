@@ -386,7 +386,7 @@ TEST_F(FindObjectUpdate, ObjectsOfTheOtherSearchModeFadesAndArrowsAreNotClickabl
     for (const Case& c : cases) {
         LoadScreen();
         MakeGame(kTwoListed, "t_apple#1|t_cup#1");
-        freeSearchMode = c.freeSearch;
+        g_PlayState.freeSearchMode = c.freeSearch;
         objects["apple"]->click_type = c.clickType;
         game->arrowAlpha = c.arrowAlpha;
         g_backdropAlpha = c.fade;
@@ -494,12 +494,12 @@ TEST_F(FindObjectUpdate, AnObjectLeadingToAnotherSubLocationRequestsIt) {
     };
     for (const Case& c : cases) {
         LoadScreen();
-        currentLocation = TLocation();
-        currentLocation.Location.resize(1);
-        currentLocation.Location[0].n = 1;
+        g_PlayState.currentLocation = TLocation();
+        g_PlayState.currentLocation.Location.resize(1);
+        g_PlayState.currentLocation.Location[0].n = 1;
         if (c.subLocationExists) {
-            currentLocation.Location.resize(2);
-            currentLocation.Location[1].n = 2;
+            g_PlayState.currentLocation.Location.resize(2);
+            g_PlayState.currentLocation.Location[1].n = 2;
         }
         profile->progress.sub_location_states.clear();
         if (c.savedUndone)
@@ -589,7 +589,7 @@ TEST_F(FindObjectUpdate, TheDebugListsSwitchGamesAndHoldTheScene) {
         g.game_name = "game" + std::to_string(n);
         sub.Games.push_back(g);
     }
-    currentSubLocation = &sub;
+    g_PlayState.currentSubLocation = &sub;
     // Hidden-object scenes (10, 12) in the left list, mini-games (11, 13) in the right one, one line each
     // under the title: the second line of the right list is game 13.
     const float right = 340 + 10, secondLine = 60 + 2 * 20 + 5;
@@ -619,7 +619,7 @@ TEST_F(FindObjectUpdate, TheDebugListsSwitchGamesAndHoldTheScene) {
     Step();
     EXPECT_TRUE(InScene("apple"));
     EXPECT_EQ(game->misclicks, 0);
-    currentSubLocation = nullptr;
+    g_PlayState.currentSubLocation = nullptr;
 }
 
 TEST_F(FindObjectUpdate, WrongClickMarksWhereAClickFoundNothing) {
@@ -813,10 +813,10 @@ TEST_F(FindObjectUpdate, ClicksOnAFindAndOpenPairShowThePairsText) {
 TEST_F(FindObjectUpdate, ALocationViewStaysOpenWhileItsObjectsLeadOn) {
     for (bool pending : {false, true}) {
         LoadScreen();
-        currentLocation = TLocation();
-        currentLocation.Location.resize(2);
-        currentLocation.Location[0].n = 1;
-        currentLocation.Location[1].n = 2;
+        g_PlayState.currentLocation = TLocation();
+        g_PlayState.currentLocation.Location.resize(2);
+        g_PlayState.currentLocation.Location[0].n = 1;
+        g_PlayState.currentLocation.Location[1].n = 2;
         MakeGame({{"door", "t_door", 1, 100, 100}, {"cup", "t_cup", 1, 200, 100}}, "t_cup#1");
         TGame view;
         view.Location = true;
@@ -849,7 +849,7 @@ TEST_F(FindObjectUpdate, TheLocationEndEffectPlaysBeforeCompletion) {
         MakeGame(kTwoListed, "t_cup#1");
         TSubLocation sub;
         sub.n = 1;
-        currentSubLocation = &sub;
+        g_PlayState.currentSubLocation = &sub;
         TGame rec;
         rec.time_win = 0.5f;
         game->record = &rec;
@@ -879,7 +879,7 @@ TEST_F(FindObjectUpdate, TheLocationEndEffectPlaysBeforeCompletion) {
         Step(0.1f);
         EXPECT_TRUE(game->completed) << "and it stays over";
         EXPECT_EQ(game->endEmitterState, 2);
-        currentSubLocation = nullptr;
+        g_PlayState.currentSubLocation = nullptr;
         game.reset();
         g_worldObjectManager.Reset();
     }

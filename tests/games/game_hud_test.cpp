@@ -225,7 +225,7 @@ TEST_F(GameHud, TheRechargingHintButtonTakesItsClick) {
         SCOPED_TRACE(c.what);
         SetHintButtonMode(c.mode);
         ShowHintButton(c.visible, c.enabled);
-        hintChargeTimer = c.charge;
+        g_PlayState.hintChargeTimer = c.charge;
         const qelVector point = c.onButton ? on : beside;
         EXPECT_EQ(game.IsPointOverHud(point.x, point.y), c.over);
         MoveMouse(point.x, point.y);
@@ -236,7 +236,7 @@ TEST_F(GameHud, TheRechargingHintButtonTakesItsClick) {
     }
     game.listWidget = nullptr;
     ResetHintButton();
-    hintChargeTimer = 1000.0f;
+    g_PlayState.hintChargeTimer = 1000.0f;
     g_GameParams = TGameParams();
     toolbar->AttachChildInterface(0, nullptr);
 }

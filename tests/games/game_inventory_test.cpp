@@ -40,7 +40,7 @@ TEST_F(GameInventory, SlotOfTypeAndEmotionRange) {
         bool in;
     } cases[] = {{50, 50, 60, true}, {60, 50, 60, true}, {49, 50, 60, false}, {61, 50, 60, false}};
     for (const Case& c : cases) {
-        profile->progress.GetInventoryState(currentPlayer).stage_value = c.emotion;
+        profile->progress.GetInventoryState(g_PlayState.currentPlayer).stage_value = c.emotion;
         desc->min_emotion = c.min;
         desc->max_emotion = c.max;
         EXPECT_EQ(IsObjectInEmotionRange(object), c.in) << c.emotion;
@@ -77,7 +77,8 @@ protected:
         return inventory;
     }
     const TInventoryItem* Item(TProfile* profile) {
-        return FindNamedCounter(profile->progress.GetInventoryState(currentPlayer).items, "apple");
+        return FindNamedCounter(profile->progress.GetInventoryState(g_PlayState.currentPlayer).items,
+                                "apple");
     }
 };
 
@@ -139,7 +140,7 @@ TEST_F(Flights, AWindowGamesFlightBelongsToItsHost) {
     CGameAdapter host(std::make_unique<TestFindGame>());
     CGameAdapter window(std::make_unique<TestFindGame>());
     CGameAdapter alone(std::make_unique<TestFindGame>());
-    currentGame = &host;
+    g_PlayState.currentGame = &host;
     g_MiniGameWindows.windowGame = &window;
     const qelVector from(10, 10);
     FlyObjectToInventory("apple", window.Game(), &from, 0, false, nullptr, 0, false, true);
@@ -150,7 +151,7 @@ TEST_F(Flights, AWindowGamesFlightBelongsToItsHost) {
     EXPECT_EQ(alone.Game()->flyingObjects.size(), 1u);
     EXPECT_EQ(host.Game()->flyingObjects.size(), 1u);
     g_MiniGameWindows.windowGame = nullptr;
-    currentGame = nullptr;
+    g_PlayState.currentGame = nullptr;
 }
 
 // A picked-up item flies to the middle of the slot it will take: the strip's resting place and hot spot,
@@ -235,7 +236,7 @@ TEST_F(Flights, PaletteAndNotesFadeTowardTheirPanels) {
     EXPECT_EQ(game.flyingObjects.size(), 2u);
 
     CGameAdapter current(std::make_unique<TestFindGame>());
-    currentGame = &current;
+    g_PlayState.currentGame = &current;
     CBaseGui button;
     button.position = qelVector(500, 20);
     button.rect.width = 40;
@@ -255,7 +256,7 @@ TEST_F(Flights, PaletteAndNotesFadeTowardTheirPanels) {
     EXPECT_EQ(noteFade->position.x, 60.0f);
     EXPECT_EQ(noteFade->position.y, 70.0f);
     EXPECT_TRUE(current.Game()->flyingObjects[0]->intoInventory);
-    currentGame = nullptr;
+    g_PlayState.currentGame = nullptr;
 }
 
 // Until the player has met the inventory (with "first_inventory_kill"), the item flies to the button that
@@ -315,7 +316,7 @@ TEST_F(Flights, ThingsGivenAfterTheLevelFlyFromThePickUpAndAreHeldOnce) {
     ASSERT_NE(g_worldObjectManager.GetDescByType("pear"), nullptr);
     TProfile* profile = MakeProfile();
     ASSERT_NE(profile, nullptr);
-    TInventoryItemList& items = profile->progress.GetInventoryState(currentPlayer).items;
+    TInventoryItemList& items = profile->progress.GetInventoryState(g_PlayState.currentPlayer).items;
     const auto held = [&](const char* type) {
         const TInventoryItem* item = FindNamedCounter(items, type);
         return item ? item->count : 0;
@@ -349,8 +350,8 @@ TEST_F(Flights, ThingsGivenAfterTheLevelFlyFromThePickUpAndAreHeldOnce) {
             for (const std::string& name : record.inventory_finish.list)
                 items.AddItem(name, -1, -1, 0, -1);
         CGameAdapter game(std::make_unique<TestFindGame>());
-        currentGame = &game;
-        currentGameDesc = &record;
+        g_PlayState.currentGame = &game;
+        g_PlayState.currentGameDesc = &record;
         FinishLevelInventory();
 
         std::vector<TFlyingObject*> flights;
@@ -377,15 +378,15 @@ TEST_F(Flights, ThingsGivenAfterTheLevelFlyFromThePickUpAndAreHeldOnce) {
         record.inventory_finish.list.clear();
         FinishLevelInventory();
         EXPECT_TRUE(game.Game()->flyingObjects.empty());
-        currentGame = nullptr;
-        currentGameDesc = nullptr;
+        g_PlayState.currentGame = nullptr;
+        g_PlayState.currentGameDesc = nullptr;
         dialog->AttachChildInterface(-1, nullptr);
         g_GuiManager.Reset();
     }
 }
 
 TEST_F(GameInventory, LocationIsCompletedWhenEverySubLocationEndsOnItsLastGame) {
-    currentLocation = TLocation();
+    g_PlayState.currentLocation = TLocation();
     for (int n : {0, 1}) {
         TSubLocation sub;
         sub.n = n;
@@ -394,7 +395,7 @@ TEST_F(GameInventory, LocationIsCompletedWhenEverySubLocationEndsOnItsLastGame) 
             game.n = g;
             sub.Games.push_back(game);
         }
-        currentLocation.Location.push_back(sub);
+        g_PlayState.currentLocation.Location.push_back(sub);
     }
     TestFindGame game;
     EXPECT_FALSE(game.IsLocationCompleted()) << "no profile";
@@ -421,7 +422,7 @@ TEST_F(GameInventory, LocationIsCompletedWhenEverySubLocationEndsOnItsLastGame) 
         profile->progress.sub_location_states = c.states;
         EXPECT_EQ(game.IsLocationCompleted(), c.completed) << c.what;
     }
-    currentLocation = TLocation();
+    g_PlayState.currentLocation = TLocation();
 }
 
 } // namespace

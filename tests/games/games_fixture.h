@@ -31,7 +31,7 @@ protected:
         g_ProfileManager.Reset();
         g_AchievementManager.Clear();
         g_ScoreCounter.Reset();
-        freeSearchMode = false;
+        g_PlayState.freeSearchMode = false;
         g_lastFoundType.clear();
         g_misclickEmitter = -1;
         SetGamePresenter(nullptr);

@@ -182,17 +182,17 @@ TEST_F(Effects, ABoardInAWindowDrawsItsBurstsWithTheWindowsFade) {
     g_particleManager.StartEmitter(burst);
     board->burst_emitters.push_back(burst);
     const bool inWindow = g_MiniGameInWindow;
-    const float fade = windowAlpha;
+    const float fade = g_PlayState.windowAlpha;
     for (const auto& [shown, alpha, expected] :
          {std::tuple{true, 100.0f, 100}, std::tuple{true, 255.0f, 255}, std::tuple{false, 100.0f, 255}}) {
         g_MiniGameInWindow = shown;
-        windowAlpha = alpha;
+        g_PlayState.windowAlpha = alpha;
         board->RenderEffects();
         EXPECT_EQ(g_particleManager.LastDrawnEmitter(), burst);
         EXPECT_EQ(g_particleManager.LastDrawnAlphaLimit(), expected) << shown << " " << alpha;
     }
     g_MiniGameInWindow = inWindow;
-    windowAlpha = fade;
+    g_PlayState.windowAlpha = fade;
 }
 
 TEST_F(Effects, TheDivideArrowShowsForItsLifeThenHidesForARandomWhile) {

@@ -38,7 +38,7 @@ TEST_F(MiniGamesTest, AGamePlayedAsTheSceneIsOpaqueAndAWindowGameTakesTheWindows
         CMiniGameAdapter adapter(std::make_unique<CAlphaProbe>(&seen));
         if (c.opened)
             adapter.SetWindowLook(TSubGameBlock{});
-        windowAlpha = c.windowAlpha;
+        g_PlayState.windowAlpha = c.windowAlpha;
         TFrameInput frame;
         adapter.Update(0.02f, frame);
         adapter.Render();

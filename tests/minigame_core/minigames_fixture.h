@@ -40,7 +40,7 @@ protected:
         root = pattern;
         folder = std::make_unique<CWorkingFolder>(root);
         g_ScoreCounter.Reset();
-        windowAlpha = 255.0f;
+        g_PlayState.windowAlpha = 255.0f;
         g_MiniGameInWindow = true;
         g_MiniGameInputSource = [this] { return input; };
         g_MiniGameSpriteSource = [this](const std::string& name) -> qelSprite* {

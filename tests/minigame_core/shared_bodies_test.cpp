@@ -154,7 +154,7 @@ protected:
     void TearDown() override {
         // Back at its resting value: outside a game's calls drawing takes the window's alpha.
         g_MiniGameInWindow = true;
-        windowAlpha = 255.0f;
+        g_PlayState.windowAlpha = 255.0f;
         BoardPuzzleTest::TearDown();
     }
     std::vector<uint32_t> Draw() {
@@ -219,7 +219,7 @@ TEST_F(TurnedElementsTest, TheShownElementsAreDrawnUnturnedAtScaleOneAndHiddenOn
 
 TEST_F(TurnedElementsTest, TheElementsTakeTheWindowsAlpha) {
     g_MiniGameInWindow = true;
-    windowAlpha = 128.4f;
+    g_PlayState.windowAlpha = 128.4f;
     const std::vector<uint32_t> screen = Draw();
     EXPECT_NEAR(Red(screen, 5, 5), 128, 3);
     EXPECT_NEAR(Red(screen, 42, 30), 128, 3);

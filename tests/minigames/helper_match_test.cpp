@@ -41,10 +41,10 @@ protected:
         MakeSprite("lock1", 32, 32);
         MakeSprite("lamp", 8, 8);
         engine->Random_SetSeed(7);
-        currentGame = nullptr;
+        g_PlayState.currentGame = nullptr;
     }
     void TearDown() override {
-        currentGame = nullptr;
+        g_PlayState.currentGame = nullptr;
         scene.reset();
         BoardPuzzleTest::TearDown();
     }
@@ -142,7 +142,7 @@ protected:
         scene = std::make_unique<CGameAdapter>(std::move(game));
         sceneRecord.game_type = gameType;
         raw->record = &sceneRecord;
-        currentGame = scene.get();
+        g_PlayState.currentGame = scene.get();
         return raw;
     }
     void MakeProfile() {
@@ -472,7 +472,7 @@ TEST_F(HelperMatchTest, TheRestoreDropsFourLocksPerObjectTheSceneFoundAndLightsT
             lockedCells.push_back(i);
         CGameMatch3FromHidden game;
         ASSERT_TRUE(LoadBoard(game, Board(7, c.cells / 7, 4, Matrix(c.cells, lockedCells))));
-        currentGame = nullptr;
+        g_PlayState.currentGame = nullptr;
         scene.reset();
         if (c.scene) {
             CCountingScene* sceneGame = MakeScene();
@@ -481,7 +481,7 @@ TEST_F(HelperMatchTest, TheRestoreDropsFourLocksPerObjectTheSceneFoundAndLightsT
         } else {
             // A current game that is no hidden-object scene.
             scene = std::make_unique<CGameAdapter>(std::make_unique<CGameMatch3FromHidden>());
-            currentGame = scene.get();
+            g_PlayState.currentGame = scene.get();
         }
         game.DeserializeState("");
         EXPECT_EQ(game.CountLockedCells(), c.lockedAfter);

@@ -147,7 +147,9 @@ protected:
         return frame;
     }
     TInventoryItemList& Items() {
-        return g_ProfileManager.GetCurrentProfile()->progress.GetInventoryState(currentPlayer).items;
+        return g_ProfileManager.GetCurrentProfile()
+            ->progress.GetInventoryState(g_PlayState.currentPlayer)
+            .items;
     }
 
     FakeGame worldGame;
@@ -448,7 +450,7 @@ TEST_F(SceneGames, ReturnedItemsGoIntoTheInventoryOncePerEntry) {
 TEST_F(SceneGames, ReturnOffersTheObjectThatTakesTheFirstItem) {
     LoadObjects(kReturnObjects);
     TSubLocation sub;
-    currentSubLocation = &sub;
+    g_PlayState.currentSubLocation = &sub;
     auto* game = Make<CRevertXO>();
     const std::vector<CWorldObject*> objects = Place(game, {{"purse", 0}, {"lockbox", 0}});
     struct Case {
@@ -466,7 +468,7 @@ TEST_F(SceneGames, ReturnOffersTheObjectThatTakesTheFirstItem) {
             EXPECT_EQ(game->FindHintTarget(&second, 0), objects[static_cast<size_t>(c.offered)]);
         }
     }
-    currentSubLocation = nullptr;
+    g_PlayState.currentSubLocation = nullptr;
     Items() = TInventoryItemList();
     Items().AddItem("key", -1, -1, 2, -1);
     EXPECT_EQ(game->ClickObject(), nullptr) << "without a sub-location no object is active";

@@ -276,19 +276,19 @@ TEST_F(TemplateTest, GamesWithTheirOwnInputRunTheTemplateStep) {
 
         std::unique_ptr<CTemplateMiniGame> game = g.make();
         game->SetSceneRecord(&record);
-        skipChargePercent = 50.0f;
+        g_PlayState.skipChargePercent = 50.0f;
         Frame(*game, false);
         EXPECT_FALSE(skip->enabled) << g.name << ": the charge is not full yet";
         EXPECT_EQ(inventory->GetElementCount(), 0) << g.name;
         EXPECT_TRUE(inventory->pendingRefreshName.empty()) << g.name;
-        skipChargePercent = 100.0f;
+        g_PlayState.skipChargePercent = 100.0f;
         Frame(*game, false);
         EXPECT_TRUE(skip->enabled) << g.name;
         EXPECT_TRUE(skip->visible) << g.name;
         game.reset();
         g_GuiManager.Reset();
     }
-    skipChargePercent = 0.0f;
+    g_PlayState.skipChargePercent = 0.0f;
 }
 
 } // namespace

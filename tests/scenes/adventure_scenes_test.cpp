@@ -72,12 +72,12 @@ TEST_F(AdventureScenesTest, InitLoadsBehindTheLoadingThreadAndEndsReady) {
     EXPECT_FALSE(sceneReady);
     EXPECT_TRUE(loadingFinished);
     EXPECT_FLOAT_EQ(CHidingObjectsScene::LoadingPercent(), 0.0f);
-    EXPECT_TRUE(adventureReady);
+    EXPECT_TRUE(g_PlayState.adventureReady);
     // Without a location sequence no location is loaded and the controller stays in its first state.
     EXPECT_FALSE(scene.Controller().locationLoaded);
     scene.Update(0.1f, input);
     scene.Release();
-    EXPECT_FALSE(adventureReady);
+    EXPECT_FALSE(g_PlayState.adventureReady);
     scene.Release();
 }
 

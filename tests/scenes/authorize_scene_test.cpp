@@ -328,17 +328,17 @@ TEST_F(AuthorizeSceneTest, ComingBackFromExtraPlayOpensItsTab) {
     for (const Case& c : cases) {
         g_GuiManager.Reset();
         g_GuiEventRegistry.ClearAll();
-        extraPlayMode = c.mode;
+        g_PlayState.extraPlayMode = c.mode;
         CAuthorizeScene scene;
         ASSERT_TRUE(scene.Init(""));
         auto* extras = FindAs<ExtrasDialog>("extra_dialog", 1);
         ASSERT_NE(extras, nullptr);
         EXPECT_EQ(extras->visible, c.opens) << c.mode;
         EXPECT_EQ(extras->selectedTab, c.tab) << c.mode;
-        EXPECT_EQ(extraPlayMode, c.opens ? 0 : c.mode);
+        EXPECT_EQ(g_PlayState.extraPlayMode, c.opens ? 0 : c.mode);
         scene.Release();
     }
-    extraPlayMode = 0;
+    g_PlayState.extraPlayMode = 0;
 }
 
 // The music request as the game flow keeps it; the first stream is the audible one while the sound

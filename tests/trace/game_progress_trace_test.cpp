@@ -50,12 +50,12 @@ class GameProgressTrace : public ::testing::Test {
 protected:
     void SetUp() override {
         g_lines.clear();
-        currentGameDesc = nullptr; // no mini-game windows
-        currentGameN = 4;
+        g_PlayState.currentGameDesc = nullptr; // no mini-game windows
+        g_PlayState.currentGameN = 4;
     }
     void TearDown() override {
         // A frame without a game lets the trace forget the last one.
-        currentGame = nullptr;
+        g_PlayState.currentGame = nullptr;
         TraceMiniGames(0, &Record);
         g_lines.clear();
     }
@@ -65,7 +65,7 @@ TEST_F(GameProgressTrace, AMiniGamePlayedAsTheSceneTellsItsLineAsItChangesAndWhe
     auto owned = std::make_unique<CTallyGame>();
     CTallyGame* game = owned.get();
     CMiniGameAdapter adapter(std::move(owned));
-    currentGame = &adapter;
+    g_PlayState.currentGame = &adapter;
 
     TraceMiniGames(1, &Record);
     TraceMiniGames(2, &Record); // nothing changed
@@ -82,7 +82,7 @@ TEST_F(GameProgressTrace, AGameOnTheScenesObjectsIsSolvedWhenItIsCompleted) {
     auto owned = std::make_unique<CSceneTallyGame>();
     CSceneTallyGame* game = owned.get();
     CGameAdapter adapter(std::move(owned));
-    currentGame = &adapter;
+    g_PlayState.currentGame = &adapter;
 
     TraceMiniGames(1, &Record);
     game->left = 0;
@@ -95,7 +95,7 @@ TEST_F(GameProgressTrace, AGameThatDescribesNothingHasNoLineEvenWhenSolved) {
     auto owned = std::make_unique<CSilentGame>();
     CSilentGame* game = owned.get();
     CMiniGameAdapter adapter(std::move(owned));
-    currentGame = &adapter;
+    g_PlayState.currentGame = &adapter;
 
     TraceMiniGames(1, &Record);
     game->solved = true;
