@@ -19,6 +19,13 @@ CBaseGui* Child(CBaseGui* parent, const char* name) {
     return parent ? parent->FindChild(name) : nullptr;
 }
 
+void ShowWidget(CBaseGui* widget, bool shown) {
+    if (widget) {
+        widget->SetVisible(shown);
+        widget->SetEnabled(shown);
+    }
+}
+
 CXDialog* Dialog(const char* name) {
     return dynamic_cast<CXDialog*>(Widget(name));
 }

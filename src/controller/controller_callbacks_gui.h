@@ -10,6 +10,8 @@ namespace ctlgui {
 CBaseGui* Widget(const char* name);
 CBaseGui* CurrentLayerWidget(const char* name);
 CBaseGui* Child(CBaseGui* parent, const char* name);
+// Shows and enables a widget, or hides and disables it (null: nothing).
+void ShowWidget(CBaseGui* widget, bool shown);
 // An adventure-layer widget that is a dialog, or null.
 CXDialog* Dialog(const char* name);
 void OpenDialog(const char* name);

@@ -1,6 +1,7 @@
 // The controller's construction, its initialisation with the location load, and the wiring of the play
 // screen's widgets to it.
 #include "controller/game_controller.h"
+#include "controller/controller_callbacks_gui.h"
 
 #include "controller/adventure_game.h"
 #include "controller/circles.h"
@@ -48,13 +49,9 @@ namespace {
 
 IControllerHost* g_controllerHost = nullptr;
 
-CBaseGui* Widget(const char* name) {
-    return g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, name);
-}
+using ctlgui::Widget;
 
-CBaseGui* Child(CBaseGui* parent, const char* name) {
-    return parent ? parent->FindChild(name) : nullptr;
-}
+using ctlgui::Child;
 
 using Handler = void (*)(CGameController&);
 

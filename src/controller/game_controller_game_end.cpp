@@ -4,6 +4,7 @@
 #include "controller/adventure_game.h"
 #include "controller/circles.h"
 #include "controller/controller_callbacks.h"
+#include "controller/controller_callbacks_gui.h"
 #include "controller/controller_host.h"
 #include "controller/controller_log.h"
 #include "controller/game_controller.h"
@@ -32,9 +33,7 @@
 
 namespace {
 
-CXDialog* Dialog(const char* name) {
-    return dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, name));
-}
+using ctlgui::Dialog;
 
 void PlaySound(const char* name) {
     g_SoundManager.PlaySound(name, false);

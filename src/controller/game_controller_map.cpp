@@ -2,6 +2,7 @@
 // unfinished place, the map brought back to tell why a spot is locked, and the choices of the location map
 // and of the extras map.
 #include "controller/adventure_game.h"
+#include "controller/controller_callbacks_gui.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
 #include "controller/mini_game_windows.h"
@@ -19,9 +20,7 @@
 
 namespace {
 
-CXDialog* Dialog(const char* name) {
-    return dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, name));
-}
+using ctlgui::Dialog;
 
 int ReadIntProperty(const CBaseGui& widget, const char* name, int fallback) {
     const std::string value = widget.GetProperty(name);

@@ -1,6 +1,7 @@
 // The controller and the two players of a place both play: whether both play here, the player buttons
 // and the player's look on the play screen, the switch to the other player's game, and each player's game
 // won.
+#include "controller/controller_callbacks_gui.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
 #include "gui/base_gui.h"
@@ -12,16 +13,9 @@
 
 namespace {
 
-CBaseGui* Child(CBaseGui* parent, const char* name) {
-    return parent ? parent->FindChild(name) : nullptr;
-}
+using ctlgui::Child;
 
-void ShowWidget(CBaseGui* widget, bool shown) {
-    if (widget) {
-        widget->SetVisible(shown);
-        widget->SetEnabled(shown);
-    }
-}
+using ctlgui::ShowWidget;
 
 } // namespace
 

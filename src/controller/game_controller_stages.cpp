@@ -6,6 +6,7 @@
 #include "controller/circles.h"
 #include "controller/controller_adapters.h"
 #include "controller/controller_callbacks.h"
+#include "controller/controller_callbacks_gui.h"
 #include "controller/controller_host.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
@@ -27,9 +28,7 @@
 
 namespace {
 
-CXDialog* Dialog(const char* name) {
-    return dynamic_cast<CXDialog*>(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, name));
-}
+using ctlgui::Dialog;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "controller/circles.h"
 #include "controller/controller_adapters.h"
 #include "controller/controller_callbacks.h"
+#include "controller/controller_callbacks_gui.h"
 #include "controller/controller_log.h"
 #include "controller/game_controller.h"
 #include "controller/game_controller_state.h"
@@ -43,16 +44,9 @@
 
 namespace {
 
-CBaseGui* Child(CBaseGui* parent, const char* name) {
-    return parent ? parent->FindChild(name) : nullptr;
-}
+using ctlgui::Child;
 
-void ShowWidget(CBaseGui* widget, bool shown) {
-    if (widget) {
-        widget->SetVisible(shown);
-        widget->SetEnabled(shown);
-    }
-}
+using ctlgui::ShowWidget;
 
 void ClearText(CBaseGui* widget) {
     if (auto* text = dynamic_cast<CText*>(widget))

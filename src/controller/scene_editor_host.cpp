@@ -1,5 +1,6 @@
 // The scene editor's host over the GUI, the world objects and the location loader.
 #include "controller/scene_editor_host.h"
+#include "controller/controller_callbacks_gui.h"
 
 #include "controller/location_loader.h"
 #include "gui/base_gui.h"
@@ -17,9 +18,7 @@ CGuiSceneEditorHost g_GuiSceneEditorHost;
 
 namespace {
 
-CBaseGui* Widget(const char* name) {
-    return g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, name);
-}
+using ctlgui::Widget;
 
 } // namespace
 

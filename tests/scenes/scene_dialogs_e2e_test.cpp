@@ -64,7 +64,7 @@ protected:
     }
 };
 
-// The card shows as the room starts (beside the title card, leaving the room's clicks to the scene) and its
+// The card shows once the room's title card is closed (leaving the room's clicks to the scene) and its
 // button takes it away; the feather, the one part of the golden feather set, is found with the set's sound
 // and its window shows the feather until the window's button closes it.
 TEST_F(SceneDialogsRun, TheTutorialCardOnFirstPlayAndTheGoldenFeatherWithItsWindow) {
@@ -76,9 +76,12 @@ TEST_F(SceneDialogsRun, TheTutorialCardOnFirstPlayAndTheGoldenFeatherWithItsWind
 
     const int playing = TraceFrame("controller state 2");
     ASSERT_GT(playing, 560) << output;
+    // The room's title card comes alone; the tutorial card follows once it is closed.
+    const int titleGone = TraceFrameFrom("sound splash_disapear", playing);
+    EXPECT_GE(titleGone, playing) << output;
     const int card = TraceFrame("shown tutorial_splash");
-    EXPECT_GE(card, playing - 2) << output;
-    EXPECT_LE(card, playing + 2) << output;
+    EXPECT_GE(card, titleGone) << output;
+    EXPECT_LE(card, titleGone + 2) << output;
     EXPECT_EQ(TraceFrame("shown tutorial_splash", 1), -1) << "shown once\n" << output;
     const int cardGone = TraceFrame("hidden tutorial_splash");
     EXPECT_GE(cardGone, 720) << output;
