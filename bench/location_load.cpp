@@ -19,6 +19,7 @@
 #include "engine/qel_impl.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/texture_area.h"
+#include "fixtures/play_state_reset.h"
 #include "platform/data_paths.h"
 #include "schemas/scene_layout.h"
 #include "support/plugin_modules.h"

@@ -1,5 +1,5 @@
 // The play state the controller shares with the games, the dialogs, the world objects and the scenes: one
-// object that lives for the whole run. ResetPlayState brings every member back to its starting value.
+// object that lives for the whole run, made once with every member at its starting value.
 #pragma once
 
 #include "engine/qel_vector.h"
@@ -112,7 +112,3 @@ extern TPlayState g_PlayState;
 
 // The charge time after which the hint is ready again: the profile's recharge time after the first wait.
 float HintChargeThreshold();
-
-// Brings every member of the play state back to its starting value, the view's scroll offset to zero and
-// the score counter to its start.
-void ResetPlayState();

@@ -11,6 +11,7 @@
 #include "controller/null_adventure_game.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
+#include "fixtures/play_state_reset.h"
 #include "games/base_game.h"
 #include "games/game_adapter.h"
 #include "gui/base_gui.h"

@@ -12,6 +12,7 @@
 #include "editor/scene_editor.h"
 #include "editor/scene_editor_paths.h"
 #include "fixtures/controller_state.h"
+#include "fixtures/play_state_reset.h"
 #include "fixtures/registry_sink.h"
 #include "gui/check_box.h"
 #include "gui/gui_env.h"

@@ -12,6 +12,7 @@
 #include "fixtures/engine_fixture.h"
 #include "fixtures/frame_mouse.h"
 #include "fixtures/game_types.h"
+#include "fixtures/play_state_reset.h"
 #include "fixtures/registry_sink.h"
 #include "gui/gui_event_registry.h"
 #include "gui/gui_manager.h"

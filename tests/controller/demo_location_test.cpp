@@ -8,6 +8,7 @@
 #include "engine/qel_sprite.h"
 #include "fixtures/engine_fixture.h"
 #include "fixtures/game_types.h"
+#include "fixtures/play_state_reset.h"
 #include "modules/vfs/vfs_interface.h"
 #include "support/draw_helpers.h"
 #include "support/plugin_modules.h"

@@ -3,6 +3,7 @@
 #include "controller/game_controller_state.h"
 #include "controller/game_preloader.h"
 #include "controller/null_adventure_game.h"
+#include "fixtures/play_state_reset.h"
 #include "schemas/game_params.h"
 #include "schemas/locations.h"
 #include "schemas/scene_objects.h"

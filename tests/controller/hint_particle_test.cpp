@@ -4,6 +4,7 @@
 #include "controller/hint_particle.h"
 #include "controller/null_adventure_game.h"
 #include "engine/qel_sprite.h"
+#include "fixtures/play_state_reset.h"
 #include "gui/gui_event_registry.h"
 #include "media/particles_fixture.h"
 #include "modules/particles/magic.h"

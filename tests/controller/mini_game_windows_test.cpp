@@ -7,6 +7,7 @@
 #include "controller/null_adventure_game.h"
 #include "fixtures/controller_state.h"
 #include "fixtures/engine_fixture.h"
+#include "fixtures/play_state_reset.h"
 #include "profiles/player_progress.h"
 #include "schemas/game_params.h"
 #include "schemas/locations.h"

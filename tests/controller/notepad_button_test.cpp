@@ -2,6 +2,7 @@
 // closing animations and the notepad's own button.
 #include "controller/game_controller_state.h"
 #include "controller/notepad_button.h"
+#include "fixtures/play_state_reset.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "controller/null_adventure_game.h"
 #include "controller/play_settings.h"
 #include "fixtures/engine_fixture.h"
+#include "fixtures/play_state_reset.h"
 #include "media/animation_manager.h"
 #include "profiles/profile.h"
 #include "schemas/game_params.h"

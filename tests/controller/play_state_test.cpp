@@ -4,6 +4,7 @@
 #include "controller/null_adventure_game.h"
 #include "engine/qel_resource_manager.h"
 #include "fixtures/engine_fixture.h"
+#include "fixtures/play_state_reset.h"
 #include "profiles/achievements.h"
 #include "support/view_transform.h"
 #include "world/sprite_world_object.h"

@@ -3,6 +3,7 @@
 #include "controller/game_controller_state.h"
 #include "controller/toolbar_lock.h"
 #include "fixtures/game_screen.h"
+#include "fixtures/play_state_reset.h"
 #include "gui/game_screen.h"
 
 #include <gtest/gtest.h>

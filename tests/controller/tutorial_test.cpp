@@ -4,6 +4,7 @@
 #include "controller/hint_behavior_manager.h"
 #include "fixtures/controller_state.h"
 #include "fixtures/engine_fixture.h"
+#include "fixtures/play_state_reset.h"
 #include "gui/base_gui.h"
 #include "schemas/conversations.h"
 

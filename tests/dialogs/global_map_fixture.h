@@ -9,6 +9,7 @@
 #include "controller/location_sequence.h"
 #include "dialogs/global_map_dialog.h"
 #include "dialogs_fixture.h"
+#include "fixtures/play_state_reset.h"
 #include "fixtures/registry_sink.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"

@@ -9,6 +9,7 @@
 #include "controller/location_loader.h"
 #include "engine/qel_resource_manager.h"
 #include "fixtures/game_types.h"
+#include "fixtures/play_state_reset.h"
 #include "games/find_object.h"
 #include "games/game_adapter.h"
 #include "gui/gui_fixture.h"

@@ -20,6 +20,7 @@
 #include "schemas/game_params.h"
 #include "world/world_fixture.h"
 
+#include "fixtures/play_state_reset.h"
 #include "fixtures/working_folder.h"
 #include "square_picking.h"
 

@@ -7,6 +7,7 @@
 #include "controller/game_controller_state.h"
 #include "engine/qel_sprite.h"
 #include "fixtures/game_screen.h"
+#include "fixtures/play_state_reset.h"
 #include "fixtures/square_pictures.h"
 #include "fixtures/working_folder.h"
 #include "games/find_object.h"

@@ -9,6 +9,7 @@
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
 #include "fixtures/game_screen.h"
+#include "fixtures/play_state_reset.h"
 #include "fixtures/scene_layouts.h"
 #include "fixtures/working_folder.h"
 #include "games/game_adapter.h"

@@ -20,6 +20,7 @@
 #include "support/draw_helpers.h"
 #include "world/world_fixture.h"
 
+#include "fixtures/play_state_reset.h"
 #include "square_picking.h"
 
 #include <gtest/gtest.h>

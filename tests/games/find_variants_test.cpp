@@ -28,6 +28,7 @@
 #include "support/shell_state.h"
 #include "world/world_fixture.h"
 
+#include "fixtures/play_state_reset.h"
 #include "square_picking.h"
 
 #include <gtest/gtest.h>

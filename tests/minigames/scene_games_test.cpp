@@ -22,6 +22,7 @@
 #include "schemas/minigame_saves.h"
 #include "world/world_fixture.h"
 
+#include "fixtures/play_state_reset.h"
 #include "games/square_picking.h"
 
 #include <gtest/gtest.h>

@@ -4,6 +4,7 @@
 #include "controller/game_controller_state.h"
 #include "controller/location_sequence.h"
 #include "fixtures/engine_fixture.h"
+#include "fixtures/play_state_reset.h"
 #include "fixtures/registry_sink.h"
 #include "gui/gui_event_registry.h"
 #include "profiles/profile_manager.h"

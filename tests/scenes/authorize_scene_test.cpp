@@ -5,6 +5,7 @@
 #include "gui/gui_fixture.h"
 
 #include "controller/game_controller_state.h"
+#include "fixtures/play_state_reset.h"
 #include "gui/check_box.h"
 #include "gui/text.h"
 #include "media/movie_manager.h"
