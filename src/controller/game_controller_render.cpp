@@ -240,29 +240,35 @@ void CGameController::Render() {
         g_PlayState.currentGame->RenderNextLocationText();
 }
 
+namespace {
+
+// Draws the other player's game through its own view offset, and puts the current one back after.
+template <class Draw> void DrawOtherPlayersGame(Draw draw) {
+    if (!g_PlayState.otherPlayerGame)
+        return;
+    const qelVector saved = g_PlayState.drawOffset;
+    g_PlayState.drawOffset = g_PlayState.otherPlayerDrawOffset;
+    draw(*g_PlayState.otherPlayerGame);
+    g_PlayState.drawOffset = saved;
+}
+
+} // namespace
+
 // The items flying into the inventory and the palette go over the toolbar panel, the play screen's buttons
 // and the palette they were drawn under before, so an item is seen all the way onto its slot.
 void CGameController::RenderFlights() {
     if (g_PlayState.currentGame)
         g_PlayState.currentGame->RenderFlights();
-    if (g_PlayState.otherPlayerGame) {
-        const qelVector saved = g_PlayState.drawOffset;
-        g_PlayState.drawOffset = g_PlayState.otherPlayerDrawOffset;
-        g_PlayState.otherPlayerGame->RenderFlights();
-        g_PlayState.drawOffset = saved;
-    }
+    DrawOtherPlayersGame([](IAdventureGame& game) { game.RenderFlights(); });
 }
 
 void CGameController::RenderGameEffects() {
     if (g_PlayState.currentGame)
         g_PlayState.currentGame->RenderEffects();
-    if (g_PlayState.otherPlayerGame) {
-        const qelVector saved = g_PlayState.drawOffset;
-        g_PlayState.drawOffset = g_PlayState.otherPlayerDrawOffset;
-        g_PlayState.otherPlayerGame->RenderEffects();
-        g_PlayState.otherPlayerGame->RenderArrow();
-        g_PlayState.drawOffset = saved;
-    }
+    DrawOtherPlayersGame([](IAdventureGame& game) {
+        game.RenderEffects();
+        game.RenderArrow();
+    });
     RenderMiniGameWindows();
     ForEachWindowGame([](int, TGame&, IAdventureGame& game) { game.RenderEffects(); });
 }
