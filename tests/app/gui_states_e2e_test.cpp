@@ -3,13 +3,17 @@
 // two player buttons, each at the other's place (Theo's look puts his own button first). In the room of the
 // two desks (tools/twinsgen/twinsgen.py) a press on Theo's button switches the widgets to his state: the
 // two buttons change places on screen and answer presses at their new places; a press on Mira's, now on
-// the right, switches back, and the buttons are where they were.
+// the right, switches back, and the buttons are where they were. The toolbar's panel of things to find
+// follows the player as well: Theo's look re-declares its background with his own blue panel, so his list
+// shows over it, and Mira's look has her brown one back.
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 #include "fixtures/screenshot_file.h"
+#include "fixtures/shown_picture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -26,6 +30,35 @@ const TTextBox kLeftName(846, 40, 52, 20);
 const TTextBox kRightName(906, 40, 52, 20);
 // The sign over the desk (320 x 80 at 352, 120) with its owner's name.
 const TTextBox kSign(360, 128, 304, 64);
+// The toolbar's panel (640 x 96 at 140, 664), its rows of things to find, and Theo's picture of it.
+const int kPanel[2] = {140, 664};
+const TTextBox kListRows(150, 664, 200, 90);
+const char* const kTheosPanel = "Data/Gui/Hiding/Pictures/toolbar_back_theo.png";
+
+// The mean colour of the panel frame's top edge (three pixels high), right of the rows.
+void FrameColour(const TScreenshot& shot, int rgb[3]) {
+    long sum[3] = {0, 0, 0};
+    int n = 0;
+    for (int y = kPanel[1]; y < kPanel[1] + 3; ++y)
+        for (int x = kPanel[0] + 260; x < kPanel[0] + 620; ++x) {
+            int r = 0, g = 0, b = 0;
+            if (!shot.Pixel(x, y, &r, &g, &b))
+                continue;
+            sum[0] += r;
+            sum[1] += g;
+            sum[2] += b;
+            ++n;
+        }
+    for (int i = 0; i < 3; ++i)
+        rgb[i] = n ? static_cast<int>(sum[i] / n) : -1;
+}
+
+// Whether the panel's frame is drawn in the colour (within 30 in each channel).
+bool FramedIn(const TScreenshot& shot, int r, int g, int b) {
+    int rgb[3];
+    FrameColour(shot, rgb);
+    return std::abs(rgb[0] - r) <= 30 && std::abs(rgb[1] - g) <= 30 && std::abs(rgb[2] - b) <= 30;
+}
 
 std::string Click(int frame, const int at[2]) {
     return std::to_string(frame) + " click " + std::to_string(at[0]) + " " + std::to_string(at[1]) + "\n";
@@ -67,6 +100,16 @@ TEST_F(GuiStatesRun, TheSecondPlayersLookSwapsThePlayerButtonsAndSwitchingBackRe
     EXPECT_TRUE(ShowsText(again, kLeftName, {"Mira"}));
     EXPECT_TRUE(ShowsText(again, kRightName, {"Theo"}));
     EXPECT_FALSE(ShowsText(again, kLeftName, {"Theo"}));
+
+    // The list panel: Mira's brown frame with her things, Theo's blue panel with his, then hers again.
+    for (const TScreenshot* miras : {&first, &again}) {
+        EXPECT_TRUE(FramedIn(*miras, 170, 140, 90)) << "Mira's brown frame";
+        EXPECT_FALSE(ShowsDemoPicture(*miras, kTheosPanel, kPanel[0], kPanel[1]));
+        EXPECT_TRUE(ShowsText(*miras, kListRows, {"Ribbon", "Pencil"}));
+    }
+    EXPECT_TRUE(FramedIn(theosDesk, 130, 170, 220)) << "Theo's blue frame";
+    EXPECT_TRUE(ShowsDemoPicture(theosDesk, kTheosPanel, kPanel[0], kPanel[1]));
+    EXPECT_TRUE(ShowsText(theosDesk, kListRows, {"Kite", "Ball"}));
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

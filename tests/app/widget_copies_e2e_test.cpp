@@ -5,14 +5,13 @@
 // re-declares a volume slider. The loader makes each re-declared widget as a copy of the inherited one (a
 // dialog, which has no copy of its own, stays as inherited). Nothing switches these layouts' states, so the
 // player keeps seeing state 0: the room of the two desks plays as on the demo's layouts, the settings open
-// with their sliders from the in-game menu, and every copy is freed once at shutdown. The toolbar's list,
-// inventory and description panels, which do follow the current player, get a second state that
-// re-declares their background: Theo's look exchanges it with its copy, and his list shows over the same
-// panel as Mira's.
+// with their sliders from the in-game menu, and every copy is freed once at shutdown. (The layouts that do
+// follow the current player, the right menu and the toolbar's list, inventory and description panels, have
+// their second state in the demo itself: tests/app/gui_states_e2e_test.cpp.)
 #include "fixtures/game_run.h"
-#include "fixtures/region_likeness.h"
 #include "fixtures/screen_text.h"
 #include "fixtures/screenshot_file.h"
+#include "fixtures/shown_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +29,9 @@ const int kSpot[2] = {917 + 32, 676 + 32};
 const int kCardOk[2] = {600, 146};
 // Theo's button on the right menu, beside Mira's.
 const int kTheo[2] = {932, 36};
-// The toolbar's list panel (640 x 96 at 140, 664): its rows, and its lower right corner with the frame
-// and the floor beyond it, where no row reaches.
+// The toolbar's list panel (640 x 96 at 140, 664), its rows, and Theo's picture of it.
 const TTextBox kListRows(150, 664, 200, 90);
-const int kPanelCorner[4] = {600, 700, 184, 62};
+const char* const kTheosPanel = "Data/Gui/Hiding/Pictures/toolbar_back_theo.png";
 // The settings dialog's title and the captions of its first three sliders.
 const TTextBox kSettingsTitle(312, 150, 400, 50);
 const TTextBox kSettingsSliders(212, 190, 300, 200);
@@ -82,10 +80,6 @@ protected:
                          "<ctrl><name>setting_dialog</name><pos x=\"0\" y=\"8\"/></ctrl>");
         GiveASecondState(data / "Gui" / "Menu" / "setting_dialog.xml",
                          "<ctrl><name>sound_effects_status_check</name><pos x=\"0\" y=\"8\"/></ctrl>");
-        // The toolbar's inventory, list and description panels show the current player's state: the second
-        // player's look re-declares their background, which the switch then exchanges with the first's.
-        for (const char* panel : {"inventory.xml", "list.xml", "desc.xml"})
-            GiveASecondState(hiding / panel, "<ctrl><name>back_inv</name><pos x=\"0\" y=\"0\"/></ctrl>");
         GiveASecondState(hiding / "toolbar.xml",
                          "<ctrl><name>list_game</name><pos x=\"140\" y=\"672\"/></ctrl>"
                          "<ctrl><name>inventory</name><pos x=\"140\" y=\"672\"/></ctrl>");
@@ -115,16 +109,12 @@ TEST_F(WidgetCopiesRun, CopiedWidgetsOfASecondStateLeaveTheShownStatePlayingAndA
     const TScreenshot miras = Shot(760), settingsShot = Shot(860), theos = Shot(980);
     EXPECT_TRUE(ShowsText(miras, kSign, {"Mira's desk"}));
     EXPECT_TRUE(ShowsText(theos, kSign, {"Theo's desk"}));
-    // Each player's objects to find on the list panel, over the panel's background, which Theo's look
-    // exchanged with its copy: the same picture in both looks.
+    // Each player's objects to find on the list panel; Theo's look, which the copied layouts leave as the
+    // demo has it, shows his own panel.
     EXPECT_TRUE(ShowsText(miras, kListRows, {"Ribbon", "Pencil"}));
     EXPECT_TRUE(ShowsText(theos, kListRows, {"Kite", "Ball"}));
-    const auto region = [](const TScreenshot& shot) {
-        return Brightness(shot, kPanelCorner[0], kPanelCorner[1], kPanelCorner[2], kPanelCorner[3]);
-    };
-    const TLikeness panel = Compare(region(theos), region(miras));
-    EXPECT_LT(panel.difference, 12.0);
-    EXPECT_GT(panel.correlation, 0.9);
+    EXPECT_FALSE(ShowsDemoPicture(miras, kTheosPanel, 140, 664));
+    EXPECT_TRUE(ShowsDemoPicture(theos, kTheosPanel, 140, 664));
     EXPECT_TRUE(ShowsText(settingsShot, kSettingsTitle, {"Settings"}));
     EXPECT_TRUE(ShowsText(settingsShot, kSettingsSliders, {"Music", "Sounds", "Effects"}));
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;

@@ -4,7 +4,8 @@ its name written under the picture in the game's font, and one place on the scre
 same in every room. Writes the faces (data/Data/Gui/Hiding/Pictures/Hud/, five looks of each: normal, pointed at,
 pressed, pointed at while pressed, disabled), their sprites at the end of hiding.res,
 and each button's place, size and looks in the play screen's layouts (main.xml, right_menu.xml,
-toolbar.xml); the crucible's plate and pot are placed on its button (Data/Scripts/Game/Tiegel.xml).
+toolbar.xml), with the second player's look of the right menu and the toolbar's panels; the crucible's
+plate and pot are placed on its button (Data/Scripts/Game/Tiegel.xml).
 
 The other generators add the play screen's widgets; this one runs after them and only moves and dresses
 the buttons named in PLACES. Run from anywhere: python3 tools/guigen/play_screen_gui.py"""
@@ -20,6 +21,7 @@ import glyphs  # noqa: E402
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "Data")
 HIDING = os.path.join(DATA, "Gui", "Hiding")
 FOLDER = "Data/Gui/Hiding/Pictures/Hud"
+THEOS_PANEL = "Data/Gui/Hiding/Pictures/toolbar_back_theo.png"
 BEGIN, END = "; -- play screen buttons (tools/guigen/play_screen_gui.py) --", "; -- end of play screen buttons --"
 
 SIZE = 56          # a button face is SIZE x SIZE: the picture in its top part, the name under it
@@ -328,6 +330,9 @@ def write_pictures():
             lines.append('Texture tex_hud_{0}_{1} {{ filename = "{2}" }}'.format(icon, look, file))
             lines.append("Sprite spt_hud_{0}_{1} {{ texture = tex_hud_{0}_{1} rect = 0,0,{2},{2} }}".format(
                 icon, look, size))
+    # Theo's toolbar panel (give_player_looks).
+    lines.append('Texture tex_toolbar_back_theo {{ filename = "{}" }}'.format(THEOS_PANEL))
+    lines.append("Sprite spt_toolbar_back_theo { texture = tex_toolbar_back_theo rect = 0,0,640,96 }")
     lines.append(END)
     path = os.path.join(HIDING, "hiding.res")
     with open(path) as f:
@@ -414,6 +419,20 @@ def place_crucible():
                 '    <sprite_drag>spt_crucible_drag</sprite_drag>\n</Tiegel>\n')
 
 
+def in_two_states(path, theos_controls):
+    """The layout's controls become state 0 (Mira's look); state 1 (Theo's) starts from them and re-declares
+    `theos_controls`."""
+    with open(path) as f:
+        text = f.read()
+    theos_look = '<state id="1" inherit_from_id="0"><ctrls>' + theos_controls + "</ctrls></state>"
+    close = text.rindex("</ctrls>") + len("</ctrls>")
+    text = text[:close] + "</state>" + theos_look + "</states>" + text[close:]
+    start = text.index("<ctrls>")
+    text = text[:start] + '<states><state id="0">' + text[start:]
+    with open(path, "w") as f:
+        f.write(text)
+
+
 def give_player_looks():
     # The right menu in two states, one for each player of a room played by two: Mira's look (state 0) is the
     # menu as placed; Theo's (state 1) starts from it and puts his own button first, each player button at
@@ -425,15 +444,23 @@ def give_player_looks():
     for name in ("ButtonPlayer1", "ButtonPlayer2"):
         ctrl = re.search(r"<ctrl><name>{}</name>.*?(<pos x=\"-?\d+\" y=\"-?\d+\"/>)".format(name), text, re.S)
         places[name] = ctrl.group(1)
-    theos_look = ('<state id="1" inherit_from_id="0"><ctrls>'
-                  "<ctrl><name>ButtonPlayer1</name>{}</ctrl><ctrl><name>ButtonPlayer2</name>{}</ctrl>"
-                  "</ctrls></state>").format(places["ButtonPlayer2"], places["ButtonPlayer1"])
-    close = text.rindex("</ctrls>") + len("</ctrls>")
-    text = text[:close] + "</state>" + theos_look + "</states>" + text[close:]
-    start = text.index("<ctrls>")
-    text = text[:start] + '<states><state id="0">' + text[start:]
-    with open(path, "w") as f:
-        f.write(text)
+    in_two_states(path, "<ctrl><name>ButtonPlayer1</name>{}</ctrl><ctrl><name>ButtonPlayer2</name>{}</ctrl>".format(
+        places["ButtonPlayer2"], places["ButtonPlayer1"]))
+    # The toolbar's three panels (the list of things to find, the inventory strip and the place's
+    # description) follow the player too: Theo's look gives their background his own blue panel.
+    write_png(os.path.join(DATA, "..", THEOS_PANEL), 640, 96, theos_panel)
+    for panel in ("list.xml", "inventory.xml", "desc.xml"):
+        in_two_states(os.path.join(HIDING, panel),
+                      "<ctrl><name>back_inv</name><sprites><spt>spt_toolbar_back_theo</spt></sprites></ctrl>")
+
+
+def theos_panel(x, y):
+    """Theo's toolbar panel (640 x 96): Mira's panel in blue, a dark fill inside a light blue frame,
+    opaque (the scene does not show through it as through hers)."""
+    edge = 3
+    if x < edge or y < edge or x >= 640 - edge or y >= 96 - edge:
+        return (130, 170, 220, 255)
+    return (24, 36, 60, 255)
 
 
 def main():
