@@ -1,11 +1,13 @@
-// The tutorial's steps that wait on the player's things, in the running program. The run plays a copy of the
-// demo whose attic carries a tutorial script and whose strongbox window carries one of its own (the demo's
-// rooms with a tutorial hold neither an item to take nor the crucible, and every run of the attic relies on
-// it having none). Half a second into the attic the balloon asks for the key; the strongbox opens its window,
-// whose own tutorial asks for its dials, and once the window is closed the attic's balloon asks for the key
-// again. The key taken into the inventory, the balloon asks for the crucible; the crucible handed over by its
-// pot, the balloon asks for it to be carried; carried from its button, the balloon has gone. A second run,
-// on the demo's own data, takes a bomb from the toolbar's strip in a match-3 level: the bomb's card comes up.
+// The tutorial's steps that wait on the crucible and a mini-game window's own tutorial, in the running
+// program. The run plays a copy of the demo whose attic carries a tutorial script and whose strongbox window
+// carries one of its own (only the attic's pot makes the crucible, and every run of the attic relies on it
+// having no tutorial; the steps that wait on an item in the inventory play on the demo's own data in the
+// potting shed, tests/scenes/shed_e2e_test.cpp). Half a second into the attic the balloon asks for the key;
+// the strongbox opens its window, whose own tutorial asks for its dials, and once the window is closed the
+// attic's balloon asks for the key again. The key taken into the inventory, the balloon asks for the
+// crucible; the crucible handed over by its pot, the balloon asks for it to be carried; carried from its
+// button, the balloon has gone. A second run, on the demo's own data, takes a bomb from the toolbar's strip
+// in a match-3 level: the bomb's card comes up.
 #include "fixtures/followed_run.h"
 #include "fixtures/game_run.h"
 #include "fixtures/match3_board.h"
