@@ -113,12 +113,13 @@ TEST_F(AdventureRun, FirstStartPlaysIntoTheLocationMapAndBackToTheMenu) {
         loadingShots += entry.path().filename().string().rfind("loading", 0) == 0 ? 1 : 0;
     EXPECT_GE(loadingShots, 1);
 
-    // The location map: its picture all over the screen, the menu button in its corner.
+    // The location map: its picture all over the screen (sampled where no spot or label stands), the menu
+    // button in its corner.
     TScreenshot map, after;
     ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame600.jpg", &map));
     ASSERT_TRUE(ReadScreenshot(home / "shots" / "frame750.jpg", &after));
     const char* back = "Data/Gui/GlobalMap/Pictures/map_back.png";
-    const int mapPoints[][2] = {{900, 110}, {300, 440}, {700, 600}, {120, 300}};
+    const int mapPoints[][2] = {{900, 110}, {300, 440}, {700, 600}, {250, 300}};
     for (const auto& p : mapPoints) {
         ExpectPicture(map, back, 0, 0, p[0], p[1], "map");
         int r = 0, g = 0, b = 0, under[3] = {0, 0, 0}, expected[3] = {0, 0, 0};
