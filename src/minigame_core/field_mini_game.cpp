@@ -442,6 +442,11 @@ bool CFieldMiniGame::DeserializeState(const std::string& text) {
     std::vector<TMiniGameFieldSerialize> record;
     if (!DeserializeRecord(text, record, "a field mini-game"))
         return false;
+    const std::string fault = SavedFieldFault(record);
+    if (!fault.empty()) {
+        MiniGameLog(fault);
+        return false;
+    }
     for (const TMiniGameFieldSerialize& cell : record)
         arrangement[{cell.x, cell.y}] = cell.i;
     return true;

@@ -13,6 +13,7 @@
 #include <vector>
 
 class qelSprite;
+struct TMiniGameFieldSerialize;
 
 // The grid of a field description: n x n cells, n being the integer square root of segments, each cell
 // width / n by height / n units, so a picture that is not square gives cells that are not square either.
@@ -96,7 +97,13 @@ public:
     virtual void BuildField() {}
     virtual int SwapPieces(int pieceA, int pieceB, const TMiniGameField& field);
     virtual std::string SerializeState();
+    // Reads the saved cells into the arrangement, once SavedFieldFault finds nothing wrong with them.
     virtual bool DeserializeState(const std::string& text);
+    // What is wrong with a saved list of cells, as the log line that refuses it; empty when it may be read.
+    // Any list is read here; a game whose field must come back whole checks it.
+    virtual std::string SavedFieldFault(const std::vector<TMiniGameFieldSerialize>&) const {
+        return std::string();
+    }
     // Stores SerializeState's text as the saved scene, state and resume texts; false when it gives none.
     bool SaveSerializedState(TSavedGameState& state);
     virtual void ClearMoveEffects();

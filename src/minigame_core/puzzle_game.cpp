@@ -246,37 +246,32 @@ void CPuzzleGame::Render() {
     }
 }
 
-bool CPuzzleGame::DeserializeState(const std::string& text) {
-    std::vector<TMiniGameFieldSerialize> record;
-    if (!DeserializeRecord(text, record, "a swap puzzle"))
-        return false;
+std::string CPuzzleGame::SavedFieldFault(const std::vector<TMiniGameFieldSerialize>& record) const {
     const TFieldGrid grid = FieldGridOf(desc.field_data);
     const int count = grid.columns * grid.rows;
-    const auto refuse = [&](const std::string& what) {
-        MiniGameLog("The saved field of the puzzle \"" + descFile + "\" " + what + "; it is not loaded");
-        return false;
-    };
-    std::map<TCellKey, int> read;
+    std::string fault;
+    std::set<TCellKey> read;
     std::set<int> pieces;
     for (const TMiniGameFieldSerialize& cell : record) {
         const std::string at = "(" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ")";
         if (grid.CellIndex(cell.x, cell.y) < 0)
-            return refuse("names the cell " + at + ", which lies off its grid of " +
-                          std::to_string(grid.columns) + " x " + std::to_string(grid.rows));
-        if (read.count({cell.x, cell.y}))
-            return refuse("names the cell " + at + " twice");
-        if (cell.i < 0 || cell.i >= count)
-            return refuse("puts the piece " + std::to_string(cell.i) + " in " + at +
-                          ", which is not one of its " + std::to_string(count) + " pieces");
-        if (!pieces.insert(cell.i).second)
-            return refuse("puts the piece " + std::to_string(cell.i) + " in two cells");
-        read[{cell.x, cell.y}] = cell.i;
+            fault = "names the cell " + at + ", which lies off its grid of " + std::to_string(grid.columns) +
+                    " x " + std::to_string(grid.rows);
+        else if (!read.insert({cell.x, cell.y}).second)
+            fault = "names the cell " + at + " twice";
+        else if (cell.i < 0 || cell.i >= count)
+            fault = "puts the piece " + std::to_string(cell.i) + " in " + at + ", which is not one of its " +
+                    std::to_string(count) + " pieces";
+        else if (!pieces.insert(cell.i).second)
+            fault = "puts the piece " + std::to_string(cell.i) + " in two cells";
+        if (!fault.empty())
+            break;
     }
-    if (static_cast<int>(read.size()) != count)
-        return refuse("holds " + std::to_string(read.size()) + " of its " + std::to_string(count) + " cells");
-    for (const auto& [key, piece] : read)
-        arrangement[key] = piece;
-    return true;
+    if (fault.empty() && static_cast<int>(read.size()) != count)
+        fault = "holds " + std::to_string(read.size()) + " of its " + std::to_string(count) + " cells";
+    return fault.empty()
+               ? fault
+               : "The saved field of the puzzle \"" + descFile + "\" " + fault + "; it is not loaded";
 }
 
 bool CPuzzleGame::SaveState(TSavedGameState& state) {

@@ -30,9 +30,9 @@ public:
     bool LoadSavedState(TSavedGameState* state, bool fromOpening) override;
     std::string GetProgressText() override;
     void BuildField() override;
-    // The saved field must place every piece of the grid in exactly one of its cells; any other text
+    // The saved field must place every piece of the grid in exactly one of its cells; any other list
     // (a piece twice, a cell off the grid, a cell left out) is refused with nothing changed.
-    bool DeserializeState(const std::string& text) override;
+    std::string SavedFieldFault(const std::vector<TMiniGameFieldSerialize>& record) const override;
 
     // Operations this class adds, in their order.
     virtual bool LoadDescription(const std::string& file);

@@ -1,19 +1,16 @@
-// A movie whose declaration hides the play screen's buttons while it plays, through the real program on a
-// copy of the demo whose chest opening in the lamp room asks for it (and for the music to be lowered by
-// half): the in-game menu's, the hint's, the levels' and the notes' buttons go when the opening starts and
-// come back when Skip ends it; the movie's own Next and Skip stay usable.
+// A movie whose declaration hides the play screen's buttons while it plays, through the real program on the
+// demo data, whose chest opening in the lamp room asks for it (and for the music to be lowered by half):
+// the in-game menu's, the hint's, the levels' and the notes' buttons go when the opening starts and come
+// back when Skip ends it; the movie's own Next and Skip stay usable.
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <cstdlib>
 #include <string>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A new player, Play, the lamp room's spot on the map and its card put away; the chest, whose opening
 // plays as a state movie (as in movie_skip_e2e_test.cpp); the movie's Skip.
@@ -35,16 +32,6 @@ const TTextBox kSkip(526, 604, 98, 28);
 class MovieToolbarLockRun : public GameRunTest {};
 
 TEST_F(MovieToolbarLockRun, TheChestsOpeningHidesThePlayButtonsUntilItEnds) {
-    const fs::path movie = UseProgramCopy() / "Maps/Demo/Actions/chest_movie.xml";
-    std::string text = ReadTextFile(movie);
-    // The declaration's elements are read in their order: the two go after its life time.
-    const std::string lifeTime = "    <life_time>40</life_time>\n";
-    const size_t at = text.find(lifeTime);
-    ASSERT_NE(at, std::string::npos);
-    text.insert(at + lifeTime.size(), "    <hide_gui_element>1</hide_gui_element>\n"
-                                      "    <volume_back_music_reduce>50</volume_back_music_reduce>\n");
-    std::ofstream(movie, std::ios::binary | std::ios::trunc) << text;
-
     ASSERT_EQ(Run(Script(kScript) + "QEL_MAX_FRAMES=940 QEL_SCREENSHOTS=" + std::to_string(kBefore) + "," +
                   std::to_string(kPlaying) + "," + std::to_string(kAfter)),
               0)
@@ -68,6 +55,24 @@ TEST_F(MovieToolbarLockRun, TheChestsOpeningHidesThePlayButtonsUntilItEnds) {
     EXPECT_FALSE(ShowsText(playing, kHint, {"Hint"}));
     EXPECT_FALSE(ShowsText(playing, kMenu, {"Menu"}));
     EXPECT_TRUE(ShowsText(playing, kSkip, {"Skip"}));
+
+    // What the mixer plays the room's music at: the player's level before the opening, half of it while the
+    // opening plays, the player's level again once Skip has ended it.
+    std::string levels;
+    for (const auto& [frame, level] : Lines("location music volume "))
+        levels += std::to_string(frame) + ": " + level + "\n";
+    const auto levelAt = [&](int frame) {
+        std::string at;
+        for (const auto& [when, level] : Lines("location music volume "))
+            if (when <= frame)
+                at = level;
+        return at;
+    };
+    ASSERT_FALSE(levelAt(kBefore).empty()) << levels;
+    const int heard = std::atoi(levelAt(kBefore).c_str());
+    EXPECT_GT(heard, 0) << levels;
+    EXPECT_EQ(std::atoi(levelAt(kPlaying).c_str()), heard - heard / 2) << levels;
+    EXPECT_EQ(std::atoi(levelAt(kAfter).c_str()), heard) << levels;
 }
 
 } // namespace
