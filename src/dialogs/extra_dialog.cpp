@@ -1,8 +1,8 @@
 // The extras gallery.
 #include "dialogs/extra_dialog.h"
 
-#include "controller/game_controller_state.h"
 #include "controller/location_sequence.h"
+#include "controller/play_state.h"
 #include "dialogs/extra_save.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"

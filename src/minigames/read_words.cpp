@@ -2,7 +2,7 @@
 // tiles, the swaps, the reading of a row, the toolbar's list and the saved words.
 #include "minigames/read_words.h"
 
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "engine/engine_ref.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"

@@ -3,7 +3,7 @@
 #include "trace/run_trace.h"
 
 #include "controller/game_controller.h"
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "dialogs/achievement_popup.h"
 #include "dialogs/conversation_dialog.h"
 #include "dialogs/global_map_dialog.h"
