@@ -476,8 +476,11 @@ bool CReadWords::DeserializeState(const std::string& text) {
 // The run trace's line: the letters of each row on the board, and the row fading out after it was read.
 void CReadWords::DescribeProgress(ITraceSink& sink) const {
     std::string text;
-    for (size_t r = 0; r < rows.size(); ++r)
-        text += (text.empty() ? "" : " ") + EncodeWord(GetRowText(static_cast<int>(r)));
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (!text.empty())
+            text += ' ';
+        text += EncodeWord(GetRowText(static_cast<int>(r)));
+    }
     text +=
         std::string(text.empty() ? "" : " ") + "fading " + std::to_string(fadingRow) + progress_text::Hint();
     sink.Progress("letters", text);

@@ -433,7 +433,8 @@ void TraceMapMarks(long frame) {
     std::string finished, locked;
     if (map && map->visible)
         for (size_t i = 0; i < map->spotStates.size() && i < map->room.location.size(); ++i) {
-            const std::string n = " " + std::to_string(map->room.location[i].n);
+            std::string n = " ";
+            n += std::to_string(map->room.location[i].n);
             if (map->spotStates[i].finished)
                 finished += n;
             else if (!map->spotStates[i].enabled)
