@@ -12,8 +12,8 @@
 // growth_mib=… decoded_mib=…". QEL_BENCH_LIST=1 lists the replayed reads.
 #include "bench_support.h"
 #include "controller/game_controller.h"
-#include "controller/game_controller_state.h"
 #include "controller/location_loader.h"
+#include "controller/play_state.h"
 #include "engine/image_codec.h"
 #include "engine/qel.h"
 #include "engine/qel_impl.h"

@@ -19,7 +19,7 @@
 // whole_discarded=W", the medians of the per-round ratios: D the render's, W the whole frame's.
 #include "app/shell.h"
 #include "bench_support.h"
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "engine/gfx_area.h"
 #include "engine/qel_impl.h"
 #include "games/find_object.h"

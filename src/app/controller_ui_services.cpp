@@ -5,7 +5,7 @@
 #include "app/shell.h"
 #include "controller/adventure_game.h"
 #include "controller/controller_adapters.h"
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "dialogs/global_map_dialog.h"
 #include "dialogs/hint_object_dialog.h"
 #include "dialogs/notepad_dialog.h"

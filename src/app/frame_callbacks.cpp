@@ -264,7 +264,10 @@ void RenderNotice() {
 bool IsAutomationShotFrame(long frame) {
     if (g_automation.shots.empty() || g_automation.folder.empty() || frame == 0)
         return false;
-    return g_automation.shots.find("," + std::to_string(frame) + ",") != std::string::npos;
+    std::string entry = ",";
+    entry += std::to_string(frame);
+    entry += ',';
+    return g_automation.shots.find(entry) != std::string::npos;
 }
 
 // A cursor that becomes current starts over: its instance goes back to the first part, frame 0, and the
@@ -304,8 +307,9 @@ void SaveScriptShot() {
     // draw and saved under that frame's number, as a QEL_SCREENSHOTS entry of F + 2 would be.
     const long frame = g_automation.frame + 2;
     if (g_automation.shots.empty())
-        g_automation.shots = ",";
-    g_automation.shots += std::to_string(frame) + ",";
+        g_automation.shots += ',';
+    g_automation.shots += std::to_string(frame);
+    g_automation.shots += ',';
     std::printf("shot frame%ld.jpg (frame %ld)\n", frame, g_automation.frame);
     std::fflush(stdout);
 }

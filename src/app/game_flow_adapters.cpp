@@ -4,11 +4,11 @@
 
 #include "controller/adventure_game.h"
 #include "controller/game_controller.h"
-#include "controller/game_controller_state.h"
 #include "controller/game_lookup.h"
 #include "controller/hint_behavior_manager.h"
 #include "controller/location_sequence.h"
 #include "controller/mini_game_windows.h"
+#include "controller/play_state.h"
 #include "dialogs/map_levels_dialog.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"

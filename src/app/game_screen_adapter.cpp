@@ -5,8 +5,8 @@
 
 #include "controller/adventure_game.h"
 #include "controller/game_controller.h"
-#include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
+#include "controller/play_state.h"
 #include "games/base_game.h"
 #include "games/game_adapter.h"
 #include "gui/game_screen.h"

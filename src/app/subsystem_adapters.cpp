@@ -4,8 +4,8 @@
 
 #include "app/shell.h"
 #include "app/shell_services.h"
-#include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
+#include "controller/play_state.h"
 #include "dialogs/achievement_popup.h"
 #include "dialogs/notepad_dialog.h"
 #include "engine/engine_ref.h"

@@ -218,8 +218,6 @@ public:
     // The per-frame services that run in every state, before the state's work.
     // False when the rest of the frame is skipped.
     bool UpdateServices(float dt, const TFrameInput& input);
-    // The hint charge threshold: the profile's recharge time plus the first charge time.
-    float HintChargeThreshold() const;
     // A menu dialog ("exit_dialog", "menu_dialog", "setting_dialog") is enabled.
     bool IsMenuDialogOpen() const;
 

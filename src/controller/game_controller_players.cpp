@@ -3,7 +3,7 @@
 // won.
 #include "controller/controller_callbacks_gui.h"
 #include "controller/game_controller.h"
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "gui/base_gui.h"
 #include "gui/check_box.h"
 #include "gui/game_screen.h"

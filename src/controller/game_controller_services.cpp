@@ -6,11 +6,11 @@
 #include "controller/circles.h"
 #include "controller/controller_adapters.h"
 #include "controller/game_controller.h"
-#include "controller/game_controller_state.h"
 #include "controller/game_lookup.h"
 #include "controller/game_preloader.h"
 #include "controller/hint_behavior_manager.h"
 #include "controller/mini_game_windows.h"
+#include "controller/play_state.h"
 #include "editor/scene_editor.h"
 #include "gui/base_gui.h"
 #include "gui/gui_manager.h"
@@ -194,18 +194,6 @@ void CGameController::StartViewShift(float amplitude) {
 void CGameController::UpdateMoveLocationButton() {
     if (CBaseGui* button = FindPlayWidget("ShowMoveLocation"))
         button->SetEnabled(CanShowMoveLocations());
-}
-
-// ---- hint charge ----
-
-float CGameController::HintChargeThreshold() const {
-    return ::HintChargeThreshold();
-}
-
-float HintChargeThreshold() {
-    if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
-        return profile->settings.hint_recharge + g_GameParams.first_hint_charge_time;
-    return g_GameParams.first_hint_charge_time + g_GameParams.hint_charge_time;
 }
 
 bool CGameController::IsMenuDialogOpen() const {

@@ -2,7 +2,7 @@
 #include "controller/game_lookup.h"
 
 #include "controller/adventure_game.h"
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "schemas/game_params.h"
 #include "schemas/locations.h"
 #include "support/view_transform.h"

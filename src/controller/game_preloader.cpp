@@ -1,7 +1,7 @@
 // The wanted games, their preloading and the release of pictures no longer wanted.
 #include "controller/game_preloader.h"
 
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "platform/data_paths.h"
 #include "schemas/game_params.h"
 #include "schemas/locations.h"

@@ -2,7 +2,7 @@
 // the balloon and the button gating.
 #include "controller/hint_behavior_manager.h"
 
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "engine/qel_resource_manager.h"
 #include "gui/base_gui.h"
 #include "schemas/conversations.h"

@@ -2,7 +2,7 @@
 #include "controller/hint_particle.h"
 
 #include "controller/adventure_game.h"
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "gui/gui_event_registry.h"
 #include "media/particle_manager.h"
 #include "modules/particles/magic.h"

@@ -3,7 +3,7 @@
 #include "controller/location_loader.h"
 
 #include "controller/controller_log.h"
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "editor/scene_editor_paths.h"
 #include "engine/qel_resource_manager.h"
 #include "schemas/locations.h"

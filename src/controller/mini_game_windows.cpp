@@ -2,9 +2,9 @@
 #include "controller/mini_game_windows.h"
 
 #include "controller/adventure_game.h"
-#include "controller/game_controller_state.h"
 #include "controller/game_random_sequence.h"
 #include "controller/hint_behavior_manager.h"
+#include "controller/play_state.h"
 #include "profiles/player_progress.h"
 #include "schemas/game_params.h"
 #include "schemas/locations.h"

@@ -1,7 +1,7 @@
 // The notepad button's flash, open and close animations.
 #include "controller/notepad_button.h"
 
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 
 INotepadButtonHost& CNotepadButton::Host() {
     static INotepadButtonHost none;

@@ -1,7 +1,7 @@
 // Counters and last games in the player's progress.
 #include "controller/play_bookkeeping.h"
 
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "profiles/player_progress.h"
 #include "profiles/profile.h"
 #include "profiles/profile_manager.h"

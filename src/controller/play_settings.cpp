@@ -2,8 +2,8 @@
 #include "controller/play_settings.h"
 
 #include "controller/adventure_game.h"
-#include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
+#include "controller/play_state.h"
 #include "engine/qel.h"
 #include "media/animation_manager.h"
 #include "profiles/profile.h"

@@ -1,7 +1,7 @@
 // Locking and unlocking the toolbar.
 #include "controller/toolbar_lock.h"
 
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "gui/base_gui.h"
 #include "gui/button.h"
 #include "gui/check_box.h"

@@ -1,8 +1,8 @@
 // The extras gallery.
 #include "dialogs/extra_dialog.h"
 
-#include "controller/game_controller_state.h"
 #include "controller/location_sequence.h"
+#include "controller/play_state.h"
 #include "dialogs/extra_save.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
@@ -402,7 +402,8 @@ bool CExtraDialog::SaveMusic(int elementId) {
 // ---- the music tab ----
 
 CBaseGui* CExtraDialog::PanelOf(int elementId) {
-    const std::string suffix = "_" + std::to_string(elementId);
+    std::string suffix = "_";
+    suffix += std::to_string(elementId);
     for (CBaseGui* panel : musicPanels)
         if (panel->name.size() >= suffix.size() &&
             panel->name.compare(panel->name.size() - suffix.size(), suffix.size(), suffix) == 0)

@@ -2,8 +2,8 @@
 // spot's choice handed to the controller as the map's target properties.
 #include "dialogs/global_map_dialog.h"
 
-#include "controller/game_controller_state.h"
 #include "controller/location_sequence.h"
+#include "controller/play_state.h"
 #include "gui/text.h"
 #include "support/text_format.h"
 

@@ -2,7 +2,7 @@
 // spot's caption, the hint overlay and the fade.
 #include "dialogs/global_map_dialog.h"
 
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "gui/gui_env.h"
 #include "gui/gui_services.h"
 #include "gui/text.h"

@@ -3,7 +3,7 @@
 
 #include "controller/adventure_game.h"
 #include "controller/game_controller.h"
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "engine/qel_sprite.h"
 #include "games/base_game.h"
 #include "games/game_adapter.h"

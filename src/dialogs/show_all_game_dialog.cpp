@@ -4,7 +4,7 @@
 #include "controller/adventure_game.h"
 #include "controller/controller_host.h"
 #include "controller/game_controller.h"
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "engine/qel_font.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"

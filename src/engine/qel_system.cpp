@@ -56,6 +56,8 @@ bool Qel_Impl::System_Initiate() {
 
     std::string reason;
     if (!platform::InitVideo(&reason)) {
+        // The log keeps the video layer's own reason beside the error the player is shown.
+        System_WriteLog("Video: %s", reason.c_str());
         PostError("Can't register window class");
         return false;
     }
@@ -67,6 +69,7 @@ bool Qel_Impl::System_Initiate() {
     const platform::WindowRect& rect = fullScreen ? fullScreenRect : windowedRect;
     window = platform::Window::Create(title, rect, fullScreen, &reason);
     if (!window) {
+        System_WriteLog("Video: %s", reason.c_str());
         PostError("Can't create window");
         return false;
     }

@@ -2,8 +2,8 @@
 // drawing of the window sprites, the layer sprites and the hint arrow.
 #include "games/base_game.h"
 
-#include "controller/game_controller_state.h"
 #include "controller/hint_particle.h"
+#include "controller/play_state.h"
 #include "engine/qel.h"
 #include "engine/qel_sprite.h"
 #include "gui/base_gui.h"

@@ -2,10 +2,10 @@
 // difficulties.
 #include "games/find_object.h"
 
-#include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
 #include "controller/hint_particle.h"
 #include "controller/mini_game_windows.h"
+#include "controller/play_state.h"
 #include "engine/engine_ref.h"
 #include "games/game_adapter.h"
 #include "games/sub_location_conditions.h"
@@ -33,7 +33,6 @@
 #include "world/world_actions.h"
 #include "world/world_object.h"
 #include "world/world_object_manager.h"
-#include "world/world_view.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -162,15 +161,6 @@ bool CFindObject::IsSearchedObject(const THidingObjectDesc* desc) {
 
 std::string CFindObject::GetProgressText() {
     return FormatString("(%d/%d)", findCount - listedCount, findCount);
-}
-
-void CFindObject::Render() {
-    RenderWindowBackground();
-    CBaseGame::Render();
-    // The cheat mode's lists of the location's games, while its debug overlay is on.
-    RenderDebugObjectList();
-    if (!draggedObject)
-        g_CursorSet.SelectCursor(cursor);
 }
 
 bool CFindObject::HasObjectsOfType(const std::string& type) {
@@ -373,55 +363,4 @@ bool CFindObject::TakeNextListedObject() {
         TakeFoundObject(o, true, false, true);
     }
     return true;
-}
-
-void CFindObject::AttachFindOpenEmitters() {
-    if (!record)
-        return;
-    for (const TBlockFindOpen& block : record->find_open_objects) {
-        if (foundCounts.count(block.find) || block.particle.empty())
-            continue;
-        CWorldObject* object = FindObjectByType(block.find);
-        if (!object || foundObjectEmitters.count(object))
-            continue;
-        const int emitter = g_particleManager.CreateEmitter(block.particle.c_str());
-        if (emitter == -1)
-            continue;
-        g_particleManager.SetEmitterPosition(emitter, WorldViewToScreen(object->GetPosition()), false);
-        g_particleManager.StartEmitter(emitter);
-        foundObjectEmitters[object] = emitter;
-    }
-}
-
-std::string CFindObject::GetFindOpenText(CWorldObject* object, const TBlockFindOpen** block) {
-    if (block)
-        *block = nullptr;
-    if (!record || !object)
-        return std::string();
-    const std::string type = object->GetType();
-    for (const TBlockFindOpen& pair : record->find_open_objects) {
-        if (pair.find != type && pair.open != type)
-            continue;
-        if (block)
-            *block = &pair;
-        if (pair.find == type)
-            return pair.find_click_text;
-        return foundCounts.count(pair.find) ? pair.open_click_text : pair.empty_click_text;
-    }
-    return std::string();
-}
-
-void CFindObject::OnSearchListButton() {
-    CToolbarPanel* panel = GetToolbarPanel();
-    if (panel)
-        panel->SetHintHold(false);
-    if (searchListMode != 1)
-        return;
-    if (panel) {
-        panel->SetChildVisible(0, false, true);
-        panel->SetChildVisible(1, true, true);
-        if (panel->listBtn)
-            panel->listBtn->SetChecked(true);
-    }
-    searchListMode = -1;
 }

@@ -4,10 +4,10 @@
 #include "games/find_object.h"
 
 #include "controller/controller_callbacks.h"
-#include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
 #include "controller/hint_particle.h"
 #include "controller/mini_game_windows.h"
+#include "controller/play_state.h"
 #include "engine/engine_ref.h"
 #include "gui/crucible.h"
 #include "gui/game_screen.h"

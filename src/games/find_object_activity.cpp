@@ -1,6 +1,6 @@
 // CFindObject: which of the game's objects still offer the player something to do, and the objects that
 // still open an unfinished sub-location or sub-game.
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "games/find_object.h"
 #include "games/sub_location_conditions.h"
 #include "profiles/player_progress.h"

@@ -2,7 +2,7 @@
 // the other location views), their fade and life, and their drawing with the "hint_arrow" animation.
 #include "games/find_object.h"
 
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "gui/game_screen.h"
 #include "media/animation_manager.h"
 #include "media/particle_manager.h"

@@ -3,7 +3,7 @@
 // inventory.
 #include "games/find_object.h"
 
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "gui/gui_env.h"
 #include "gui/gui_event_registry.h"
 #include "gui/gui_manager.h"

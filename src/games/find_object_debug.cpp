@@ -3,7 +3,7 @@
 // that switch play to another game.
 #include "games/find_object.h"
 
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "engine/qel_font.h"
 #include "engine/qel_resource_manager.h"
 #include "gui/base_gui.h"

@@ -4,8 +4,8 @@
 // combination of two elements let go one on the other and the drawing of a dragged scene object.
 #include "games/find_object.h"
 
-#include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
+#include "controller/play_state.h"
 #include "engine/qel_resource_manager.h"
 #include "gui/game_screen.h"
 #include "gui/gui_env.h"

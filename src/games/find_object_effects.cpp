@@ -3,9 +3,9 @@
 // has its own file.
 #include "games/find_object.h"
 
-#include "controller/game_controller_state.h"
 #include "controller/hint_particle.h"
 #include "controller/mini_game_windows.h"
+#include "controller/play_state.h"
 #include "games/game_adapter.h"
 #include "gui/base_gui.h"
 #include "gui/crucible.h"

@@ -4,10 +4,10 @@
 // buttons).
 #include "games/find_object.h"
 
-#include "controller/game_controller_state.h"
 #include "controller/game_lookup.h"
 #include "controller/hint_particle.h"
 #include "controller/mini_game_windows.h"
+#include "controller/play_state.h"
 #include "engine/qel_sprite.h"
 #include "games/game_adapter.h"
 #include "games/scene_layout_cache.h"

@@ -1,6 +1,6 @@
 // CFindObject: the queries over the game's own objects: an object by its type or its receiver mutex,
 // whether any object is busy, and the sub-game or sub-location a click on an object opens.
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "games/find_object.h"
 #include "schemas/locations.h"
 #include "world/object_desc.h"

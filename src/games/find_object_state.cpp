@@ -2,8 +2,8 @@
 #include "games/find_object.h"
 
 #include "controller/controller_log.h"
-#include "controller/game_controller_state.h"
 #include "controller/hint_particle.h"
+#include "controller/play_state.h"
 #include "engine/qel_sprite.h"
 #include "gui/button.h"
 #include "gui/game_screen.h"

@@ -4,8 +4,8 @@
 // onto the objects of the scene.
 #include "games/find_object.h"
 
-#include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
+#include "controller/play_state.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
 #include "gui/game_screen.h"

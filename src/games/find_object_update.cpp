@@ -2,9 +2,9 @@
 // clicked object's action, the found handler or the misclick count.
 #include "games/find_object.h"
 
-#include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
 #include "controller/hint_particle.h"
+#include "controller/play_state.h"
 #include "engine/engine_ref.h"
 #include "games/sub_game_windows.h"
 #include "games/sub_location_conditions.h"

@@ -2,8 +2,8 @@
 // target.
 #include "games/find_object.h"
 
-#include "controller/game_controller_state.h"
 #include "controller/mini_game_windows.h"
+#include "controller/play_state.h"
 #include "games/game_adapter.h"
 #include "schemas/game_params.h"
 #include "support/motion.h"

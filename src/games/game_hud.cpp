@@ -2,13 +2,14 @@
 #include "games/base_game.h"
 #include "games/find_object.h"
 
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "gui/base_gui.h"
 #include "gui/button.h"
 #include "gui/gui_env.h"
 #include "gui/gui_manager.h"
 #include "gui/hint_button.h"
 #include "gui/toolbar_panel.h"
+#include "profiles/profile_manager.h"
 #include "support/view_transform.h"
 
 namespace {

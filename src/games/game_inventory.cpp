@@ -3,8 +3,8 @@
 // object takes part, and whether the whole location is done.
 #include "games/base_game.h"
 
-#include "controller/game_controller_state.h"
 #include "controller/mini_game_windows.h"
+#include "controller/play_state.h"
 #include "engine/qel_sprite.h"
 #include "games/game_adapter.h"
 #include "games/sub_location_conditions.h"

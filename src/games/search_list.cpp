@@ -2,7 +2,7 @@
 // the list widget.
 #include "games/base_game.h"
 
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "engine/engine_ref.h"
 #include "engine/qel_resource_manager.h"
 #include "gui/list_box.h"

@@ -1,8 +1,8 @@
 // Opening a scene object's sub-game in a mini-game window, and the window's area over the scene.
 #include "games/sub_game_windows.h"
 
-#include "controller/game_controller_state.h"
 #include "controller/mini_game_windows.h"
+#include "controller/play_state.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
 #include "games/find_object.h"

@@ -1,7 +1,7 @@
 // Sub-location conditions: parsing of the condition texts into the table and their evaluation.
 #include "games/sub_location_conditions.h"
 
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "profiles/profile_manager.h"
 #include "schemas/locations.h"
 

@@ -2,8 +2,8 @@
 // the window game and the field's saved state.
 #include "minigame_core/field_mini_game.h"
 
-#include "controller/game_controller_state.h"
 #include "controller/mini_game_windows.h"
+#include "controller/play_state.h"
 #include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_sprite.h"

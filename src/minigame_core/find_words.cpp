@@ -388,7 +388,9 @@ bool CFindWords::DeserializeState(const std::string& text) {
 // The run trace's line: the words still to find.
 void CFindWords::DescribeProgress(ITraceSink& sink) const {
     std::string text = "left";
-    for (const std::wstring& word : listedWords)
-        text += " " + EncodeUtf8(word);
+    for (const std::wstring& word : listedWords) {
+        text += ' ';
+        text += EncodeUtf8(word);
+    }
     sink.Progress("words", text);
 }

@@ -1,7 +1,7 @@
 // Frame input, location sprites, widgets, sounds and move steps of the mini-games.
 #include "minigame_core/mini_game_env.h"
 
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "engine/qel_resource_manager.h"
 #include "gui/base_gui.h"
 #include "gui/gui_env.h"

@@ -1,8 +1,8 @@
 // CObjectActionGame: the per-frame check that every world object of the game has reached its last state.
 #include "minigame_core/object_action_game.h"
 
-#include "controller/game_controller_state.h"
 #include "controller/mini_game_windows.h"
+#include "controller/play_state.h"
 #include "games/game_adapter.h"
 #include "gui/base_gui.h"
 #include "gui/game_screen.h"

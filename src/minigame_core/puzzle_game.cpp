@@ -253,7 +253,11 @@ std::string CPuzzleGame::SavedFieldFault(const std::vector<TMiniGameFieldSeriali
     std::set<TCellKey> read;
     std::set<int> pieces;
     for (const TMiniGameFieldSerialize& cell : record) {
-        const std::string at = "(" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ")";
+        std::string at = "(";
+        at += std::to_string(cell.x);
+        at += ", ";
+        at += std::to_string(cell.y);
+        at += ')';
         if (grid.CellIndex(cell.x, cell.y) < 0)
             fault = "names the cell " + at + ", which lies off its grid of " + std::to_string(grid.columns) +
                     " x " + std::to_string(grid.rows);
@@ -300,7 +304,9 @@ void CPuzzleGame::DescribeProgress(ITraceSink& sink) const {
     const int n = PiecesPerSide(desc.field_data.segments);
     for (int i = 0; i < n * n; ++i) {
         auto cell = cells.find({i % n, i / n});
-        text += (text.empty() ? "" : " ") + std::to_string(cell == cells.end() ? -1 : cell->second.piece);
+        if (!text.empty())
+            text += ' ';
+        text += std::to_string(cell == cells.end() ? -1 : cell->second.piece);
     }
     sink.Progress("puzzle", text);
 }

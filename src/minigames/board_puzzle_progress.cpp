@@ -81,9 +81,13 @@ void CClock::DescribeProgress(ITraceSink& sink) const {
 
 void CCollectorPuzzle::DescribeProgress(ITraceSink& sink) const {
     std::string text;
-    for (const TTemplateElement& e : elements)
-        if (e.mutex != 0)
-            text += (text.empty() ? "" : " ") + progress_text::Point(e.position);
+    for (const TTemplateElement& e : elements) {
+        if (e.mutex == 0)
+            continue;
+        if (!text.empty())
+            text += ' ';
+        text += progress_text::Point(e.position);
+    }
     sink.Progress("collector", text + progress_text::Hint());
 }
 
@@ -130,16 +134,23 @@ void CKeys::DescribeProgress(ITraceSink& sink) const {
 // Each slider's height and its look (3 placed).
 void CHeightControlGame::DescribeProgress(ITraceSink& sink) const {
     std::string text;
-    for (const TTemplateElement& e : elements)
-        text += (text.empty() ? "" : " ") + std::to_string(static_cast<int>(std::lround(e.position.y))) +
-                ":" + std::to_string(e.shownState);
+    for (const TTemplateElement& e : elements) {
+        if (!text.empty())
+            text += ' ';
+        text += std::to_string(static_cast<int>(std::lround(e.position.y)));
+        text += ':';
+        text += std::to_string(e.shownState);
+    }
     sink.Progress("heights", text + progress_text::Hint());
 }
 
 void CGameGatherColumn::DescribeProgress(ITraceSink& sink) const {
     std::string text;
-    for (const TTemplateElement& e : elements)
-        text += (text.empty() ? "" : " ") + progress_text::Point(e.position);
+    for (const TTemplateElement& e : elements) {
+        if (!text.empty())
+            text += ' ';
+        text += progress_text::Point(e.position);
+    }
     sink.Progress("gather", text + progress_text::Hint());
 }
 

@@ -120,7 +120,10 @@ void CGamePaint::Render() {
 // The run trace's line: each element's colour, and whether a brush is in hand.
 void CGamePaint::DescribeProgress(ITraceSink& sink) const {
     std::string text;
-    for (const TTemplateElement& e : elements)
-        text += (text.empty() ? "" : " ") + std::to_string(ColourOf(e));
+    for (const TTemplateElement& e : elements) {
+        if (!text.empty())
+            text += ' ';
+        text += std::to_string(ColourOf(e));
+    }
     sink.Progress("paint", text + (carriedBrush ? " carried" : "") + progress_text::Hint());
 }

@@ -2,8 +2,8 @@
 // hint (its drawing and its saved cells have files of their own).
 #include "minigames/helper_match.h"
 
-#include "controller/game_controller_state.h"
 #include "controller/mini_game_windows.h"
+#include "controller/play_state.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
 #include "games/find_object.h"

@@ -2,7 +2,7 @@
 // restore, runs dealt away) and its line in the run trace.
 #include "minigames/helper_match.h"
 
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "games/find_object.h"
 #include "games/trace_sink.h"
 #include "gui/game_screen.h"

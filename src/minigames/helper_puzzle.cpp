@@ -4,7 +4,7 @@
 #include "minigames/helper_puzzle.h"
 
 #include "controller/adventure_game.h"
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "engine/engine_ref.h"
 #include "engine/qel.h"
 #include "engine/qel_resource_manager.h"

@@ -2,7 +2,7 @@
 // the end one second after the inventory emptied.
 #include "minigames/inventory_return_game.h"
 
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "games/trace_sink.h"
 #include "gui/game_screen.h"
 #include "gui/multi_element.h"

@@ -208,7 +208,11 @@ void COpenLockGame::Render() {
 // sockets.
 void COpenLockGame::DescribeProgress(ITraceSink& sink) const {
     std::string text = "state " + std::to_string(lockState) + " placed";
-    for (const auto& [socket, part] : placedParts)
-        text += " " + std::to_string(socket) + ":" + std::to_string(part);
+    for (const auto& [socket, part] : placedParts) {
+        text += ' ';
+        text += std::to_string(socket);
+        text += ':';
+        text += std::to_string(part);
+    }
     sink.Progress("pegs", text + progress_text::Hint());
 }

@@ -27,7 +27,9 @@ void CMotionElement::DescribeProgress(ITraceSink& sink) const {
     for (const TTemplateElement& e : elements) {
         if (IsPlace(e))
             continue;
-        text += (text.empty() ? "" : " ") + std::to_string(e.first_state);
+        if (!text.empty())
+            text += ' ';
+        text += std::to_string(e.first_state);
         if (&e == selected)
             chosen = k;
         ++k;
@@ -49,12 +51,17 @@ void CGamePutInPlace::DescribeProgress(ITraceSink& sink) const {
                 on = n;
                 break;
             }
-        text += (text.empty() ? "" : " ") + std::to_string(on);
+        if (!text.empty())
+            text += ' ';
+        text += std::to_string(on);
     }
     std::string shown;
-    for (const auto& [n, place] : placesByNumber)
-        if (place->visible)
-            shown += " " + std::to_string(n);
+    for (const auto& [n, place] : placesByNumber) {
+        if (!place->visible)
+            continue;
+        shown += ' ';
+        shown += std::to_string(n);
+    }
     if (!shown.empty())
         text += " shown" + shown;
     sink.Progress("reach", text + progress_text::Hint());
@@ -71,7 +78,9 @@ void CNotePadGame::DescribeProgress(ITraceSink& sink) const {
 // being pressed, 3 painted).
 void CPaletteFlower::DescribeProgress(ITraceSink& sink) const {
     std::string text = "stage " + std::to_string(stage);
-    for (const TTemplateElement& e : elements)
-        text += " " + std::to_string(e.press_state);
+    for (const TTemplateElement& e : elements) {
+        text += ' ';
+        text += std::to_string(e.press_state);
+    }
     sink.Progress("painting", text + progress_text::Hint());
 }

@@ -190,7 +190,9 @@ void CPressButtonsGame::Render() {
 // The run trace's line: the mode (0 waiting, 1 input, 2 showing the order, 3 error) and the presses kept.
 void CPressButtonsGame::DescribeProgress(ITraceSink& sink) const {
     std::string text = "mode " + std::to_string(mode) + " pressed";
-    for (int k : pressedSequence)
-        text += " " + std::to_string(k);
+    for (int k : pressedSequence) {
+        text += ' ';
+        text += std::to_string(k);
+    }
     sink.Progress("press", text + progress_text::Hint());
 }

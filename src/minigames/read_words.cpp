@@ -2,7 +2,7 @@
 // tiles, the swaps, the reading of a row, the toolbar's list and the saved words.
 #include "minigames/read_words.h"
 
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "engine/engine_ref.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
@@ -476,8 +476,11 @@ bool CReadWords::DeserializeState(const std::string& text) {
 // The run trace's line: the letters of each row on the board, and the row fading out after it was read.
 void CReadWords::DescribeProgress(ITraceSink& sink) const {
     std::string text;
-    for (size_t r = 0; r < rows.size(); ++r)
-        text += (text.empty() ? "" : " ") + EncodeWord(GetRowText(static_cast<int>(r)));
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (!text.empty())
+            text += ' ';
+        text += EncodeWord(GetRowText(static_cast<int>(r)));
+    }
     text +=
         std::string(text.empty() ? "" : " ") + "fading " + std::to_string(fadingRow) + progress_text::Hint();
     sink.Progress("letters", text);

@@ -192,15 +192,21 @@ void COpenDoorGame::Render() {
 // The run trace's line of the safe: each dial's position.
 void COpenSafeGame::DescribeProgress(ITraceSink& sink) const {
     std::string text;
-    for (const TTemplateElement& e : elements)
-        text += (text.empty() ? "" : " ") + std::to_string(e.current_state);
+    for (const TTemplateElement& e : elements) {
+        if (!text.empty())
+            text += ' ';
+        text += std::to_string(e.current_state);
+    }
     sink.Progress("safe", text);
 }
 
 // The run trace's line of the door: the place each of its panels wants, by place.
 void COpenDoorGame::DescribeProgress(ITraceSink& sink) const {
     std::string text;
-    for (const TTemplateElement& e : elements)
-        text += (text.empty() ? "" : " ") + std::to_string(e.need_state);
+    for (const TTemplateElement& e : elements) {
+        if (!text.empty())
+            text += ' ';
+        text += std::to_string(e.need_state);
+    }
     sink.Progress("door", text);
 }

@@ -269,9 +269,14 @@ bool CStrangePuzzleGame::DeserializeState(const std::string& text) {
 // The run trace's line: each element's number and place.
 void CStrangePuzzleGame::DescribeProgress(ITraceSink& sink) const {
     std::string text;
-    for (const TTemplateElement& e : elements)
-        text += (text.empty() ? "" : " ") + std::to_string(e.index) + "@" +
-                std::to_string(static_cast<int>(e.position.x)) + "," +
-                std::to_string(static_cast<int>(e.position.y));
+    for (const TTemplateElement& e : elements) {
+        if (!text.empty())
+            text += ' ';
+        text += std::to_string(e.index);
+        text += '@';
+        text += std::to_string(static_cast<int>(e.position.x));
+        text += ',';
+        text += std::to_string(static_cast<int>(e.position.y));
+    }
     sink.Progress("drag", text);
 }

@@ -14,8 +14,11 @@ namespace {
 
 std::string Places(const std::vector<TTemplateElement>& elements) {
     std::string text;
-    for (const TTemplateElement& e : elements)
-        text += (text.empty() ? "" : " ") + progress_text::Point(e.position);
+    for (const TTemplateElement& e : elements) {
+        if (!text.empty())
+            text += ' ';
+        text += progress_text::Point(e.position);
+    }
     return text;
 }
 
@@ -31,16 +34,21 @@ void CCollectRightGame::DescribeProgress(ITraceSink& sink) const {
 
 void CGameSwapObject::DescribeProgress(ITraceSink& sink) const {
     std::string text;
-    for (const TTemplateElement& e : elements)
-        text += (text.empty() ? "" : " ") + std::to_string(e.mutex);
+    for (const TTemplateElement& e : elements) {
+        if (!text.empty())
+            text += ' ';
+        text += std::to_string(e.mutex);
+    }
     sink.Progress("pairs", text + progress_text::Hint());
 }
 
 void CMagicCircles::DescribeProgress(ITraceSink& sink) const {
     std::string text;
-    for (const TTemplateElement& e : elements)
-        text += (text.empty() ? "" : " ") +
-                std::to_string(static_cast<int>(std::lround(e.current_angle * 100.0f)));
+    for (const TTemplateElement& e : elements) {
+        if (!text.empty())
+            text += ' ';
+        text += std::to_string(static_cast<int>(std::lround(e.current_angle * 100.0f)));
+    }
     text += " mode " + std::to_string(turnMode);
     sink.Progress(IsSuper() ? "linked" : "circles", text + progress_text::Hint());
 }

@@ -357,8 +357,11 @@ void CGamePuzzle::OnSwapDone() {
 
 std::string CTileBoardGame::TilesProgressText() const {
     std::string text;
-    for (const TTileCell& tile : tiles)
-        text += (text.empty() ? "" : " ") + std::to_string(tile.pieceId);
+    for (const TTileCell& tile : tiles) {
+        if (!text.empty())
+            text += ' ';
+        text += std::to_string(tile.pieceId);
+    }
     return text + progress_text::Hint();
 }
 

@@ -54,7 +54,10 @@ void CStoneLines::DescribeProgress(ITraceSink& sink) const {
 // Each element's turn.
 void CSphere::DescribeProgress(ITraceSink& sink) const {
     std::string text;
-    for (const TTemplateElement& e : elements)
-        text += (text.empty() ? "" : " ") + progress_text::Degrees(e.current_angle);
+    for (const TTemplateElement& e : elements) {
+        if (!text.empty())
+            text += ' ';
+        text += progress_text::Degrees(e.current_angle);
+    }
     sink.Progress("spheres", text);
 }

@@ -530,3 +530,9 @@ bool CProfileManager::LoadProfiles() {
     }
     return !profiles_.empty();
 }
+
+float HintChargeThreshold() {
+    if (TProfile* profile = g_ProfileManager.GetCurrentProfile())
+        return profile->settings.hint_recharge + g_GameParams.first_hint_charge_time;
+    return g_GameParams.first_hint_charge_time + g_GameParams.hint_charge_time;
+}

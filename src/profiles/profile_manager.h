@@ -99,3 +99,7 @@ private:
 };
 
 extern CProfileManager g_ProfileManager;
+
+// The charge time after which the hint is ready again: the current player's recharge time after the first
+// wait (the game's own recharge time without a player).
+float HintChargeThreshold();

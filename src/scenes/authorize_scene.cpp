@@ -1,8 +1,8 @@
 // The main-menu scene.
 #include "scenes/authorize_scene.h"
 
-#include "controller/game_controller_state.h"
 #include "controller/play_settings.h"
+#include "controller/play_state.h"
 #include "engine/engine_ref.h"
 #include "engine/qel_sprite.h"
 #include "gui/base_gui.h"

@@ -1,7 +1,7 @@
 // The adventure scene and its loading screen.
 #include "scenes/hiding_objects_scene.h"
 
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "engine/device_sharing.h"
 #include "engine/engine_ref.h"
 #include "engine/qel.h"

@@ -2,8 +2,8 @@
 // state (DescribeProgress).
 #include "trace/mini_game_trace.h"
 
-#include "controller/game_controller_state.h"
 #include "controller/mini_game_windows.h"
+#include "controller/play_state.h"
 #include "games/game_adapter.h"
 #include "games/trace_sink.h"
 #include "minigame_core/field_mini_game.h"

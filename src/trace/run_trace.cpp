@@ -3,7 +3,7 @@
 #include "trace/run_trace.h"
 
 #include "controller/game_controller.h"
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "dialogs/achievement_popup.h"
 #include "dialogs/conversation_dialog.h"
 #include "dialogs/global_map_dialog.h"
@@ -433,7 +433,8 @@ void TraceMapMarks(long frame) {
     std::string finished, locked;
     if (map && map->visible)
         for (size_t i = 0; i < map->spotStates.size() && i < map->room.location.size(); ++i) {
-            const std::string n = " " + std::to_string(map->room.location[i].n);
+            std::string n = " ";
+            n += std::to_string(map->room.location[i].n);
             if (map->spotStates[i].finished)
                 finished += n;
             else if (!map->spotStates[i].enabled)

@@ -1,9 +1,9 @@
 // The shell's game-screen wiring: the class registration that layout files rely on, the services it
 // installs, and the demo render-target list holding every target the demo layouts name.
 #include "app/game_screen_adapter.h"
-#include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
 #include "controller/null_adventure_game.h"
+#include "controller/play_state.h"
 
 #include "fixtures/game_screen.h"
 #include "fixtures/gui_classes.h"

@@ -5,10 +5,10 @@
 
 #include "controller/controller_host.h"
 #include "controller/game_controller.h"
-#include "controller/game_controller_state.h"
 #include "controller/game_factory.h"
 #include "controller/location_sequence.h"
 #include "controller/null_adventure_game.h"
+#include "controller/play_state.h"
 #include "fixtures/engine_fixture.h"
 #include "fixtures/frame_mouse.h"
 #include "fixtures/game_types.h"

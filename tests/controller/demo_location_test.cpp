@@ -1,9 +1,9 @@
 // The demo location of the data tree beside the program, read through the real file-system module.
 #include "controller/game_controller.h"
-#include "controller/game_controller_state.h"
 #include "controller/game_factory.h"
 #include "controller/location_sequence.h"
 #include "controller/null_adventure_game.h"
+#include "controller/play_state.h"
 #include "engine/qel_resource_manager.h"
 #include "engine/qel_sprite.h"
 #include "fixtures/engine_fixture.h"

@@ -1,9 +1,9 @@
 // Game lookups of the current location: by number, sub-game objects, the view test, the rule that
 // enables the button to the other location views, the window background rule and the current game's
 // scroll snap.
-#include "controller/game_controller_state.h"
 #include "controller/game_lookup.h"
 #include "controller/null_adventure_game.h"
+#include "controller/play_state.h"
 #include "fixtures/play_state_reset.h"
 #include "schemas/game_params.h"
 #include "schemas/locations.h"

@@ -1,8 +1,8 @@
 // Preloading of game pictures: the wanted set from the running game's objects, loading once per game,
 // releasing what is no longer wanted, and the cases that leave everything as it is.
-#include "controller/game_controller_state.h"
 #include "controller/game_preloader.h"
 #include "controller/null_adventure_game.h"
+#include "controller/play_state.h"
 #include "fixtures/play_state_reset.h"
 #include "schemas/game_params.h"
 #include "schemas/locations.h"

@@ -1,8 +1,8 @@
 // The hint effect: phases, the flight walking the live particles of the move emitter, arrival, the end
 // event, fades, the focus-loss fade and the target point of a hinted object.
-#include "controller/game_controller_state.h"
 #include "controller/hint_particle.h"
 #include "controller/null_adventure_game.h"
+#include "controller/play_state.h"
 #include "engine/qel_sprite.h"
 #include "fixtures/play_state_reset.h"
 #include "gui/gui_event_registry.h"

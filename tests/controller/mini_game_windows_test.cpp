@@ -1,10 +1,10 @@
 // Mini-game windows with scripted fake window games and a recording host: the queue, the completed look,
 // closing everything against applying lists, the in-flight wait, the skip and its confirmation, rewards
 // granted once, free-search mode, the close button and the button fades.
-#include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
 #include "controller/mini_game_windows.h"
 #include "controller/null_adventure_game.h"
+#include "controller/play_state.h"
 #include "fixtures/controller_state.h"
 #include "fixtures/engine_fixture.h"
 #include "fixtures/play_state_reset.h"

@@ -1,7 +1,7 @@
 // The notepad button: the flash on a new page (add or add2 by the reading button), its end, the opening and
 // closing animations and the notepad's own button.
-#include "controller/game_controller_state.h"
 #include "controller/notepad_button.h"
+#include "controller/play_state.h"
 #include "fixtures/play_state_reset.h"
 
 #include <gtest/gtest.h>

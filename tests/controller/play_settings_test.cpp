@@ -1,8 +1,8 @@
 // The difficulty table applied to the profile, and the screen shake with its zoom.
-#include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
 #include "controller/null_adventure_game.h"
 #include "controller/play_settings.h"
+#include "controller/play_state.h"
 #include "fixtures/engine_fixture.h"
 #include "fixtures/play_state_reset.h"
 #include "media/animation_manager.h"

@@ -1,7 +1,7 @@
 // The play state's reset: every member moved away from its starting value comes back, the view's scroll
 // offset goes to zero and the score counter starts again.
-#include "controller/game_controller_state.h"
 #include "controller/null_adventure_game.h"
+#include "controller/play_state.h"
 #include "engine/qel_resource_manager.h"
 #include "fixtures/engine_fixture.h"
 #include "fixtures/play_state_reset.h"

@@ -1,6 +1,6 @@
 // The toolbar lock: everything off while locked, the search-list button and the lock button back to what
 // they were, the active player's button checked again.
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "controller/toolbar_lock.h"
 #include "fixtures/game_screen.h"
 #include "fixtures/play_state_reset.h"

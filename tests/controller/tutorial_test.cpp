@@ -1,7 +1,7 @@
 // The tutorial's step logic with a fake host: loading, the event table, the show and end of steps, a
 // step skipped when its end came first, "sleep_step", two blocks side by side and the button gating.
-#include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
+#include "controller/play_state.h"
 #include "fixtures/controller_state.h"
 #include "fixtures/engine_fixture.h"
 #include "fixtures/play_state_reset.h"

@@ -1,8 +1,8 @@
 // The main menu's galleries: the safe file saving of the extras (names, numbering, the documents folder),
 // the extras' picture tabs and paging, the achievements gallery's pictures by earned state and kind, its
 // tool tip text, and the global-object collection's pictures of found objects at their places.
-#include "controller/game_controller_state.h"
 #include "controller/location_sequence.h"
+#include "controller/play_state.h"
 #include "dialogs/achievements_dialog.h"
 #include "dialogs/extra_dialog.h"
 #include "dialogs/extra_save.h"

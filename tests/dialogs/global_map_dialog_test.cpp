@@ -1,6 +1,6 @@
 // The location map: its decoration chosen by level, level sprites, refused files, and the dialog's spot
 // looks and clicks (travel, the reason shown for a disabled spot, the help texts).
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "dialogs/global_map_dialog.h"
 #include "dialogs_fixture.h"
 #include "engine/memory_files.h"

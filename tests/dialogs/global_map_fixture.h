@@ -5,8 +5,8 @@
 
 #include "controller/controller_callbacks.h"
 #include "controller/controller_host.h"
-#include "controller/game_controller_state.h"
 #include "controller/location_sequence.h"
+#include "controller/play_state.h"
 #include "dialogs/global_map_dialog.h"
 #include "dialogs_fixture.h"
 #include "fixtures/play_state_reset.h"

@@ -3,7 +3,7 @@
 // flag, the debug unlock, the hint overlay and the fresh start of a match-3 board.
 #include "global_map_fixture.h"
 
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 
 #include "scenes/authorize_dialogs.h"
 #include "support/draw_helpers.h"

@@ -4,7 +4,7 @@
 // tasks kept as "game|task" pairs.
 #include "dialogs_fixture.h"
 
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "dialogs/map_levels_dialog.h"
 #include "profiles/profile.h"
 #include "schemas/locations.h"

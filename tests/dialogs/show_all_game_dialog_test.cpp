@@ -4,7 +4,7 @@
 #include "dialogs_fixture.h"
 
 #include "controller/controller_host.h"
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "dialogs/show_all_game_dialog.h"
 #include "profiles/profile.h"
 #include "schemas/locations.h"

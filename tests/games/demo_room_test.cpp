@@ -3,10 +3,10 @@
 // fed to the engine and seen by the game's own update: every object found, scores, a miss, the hint, the
 // key carried into the inventory, a saved "Scene" mid-game, and completion.
 #include "controller/game_controller.h"
-#include "controller/game_controller_state.h"
 #include "controller/game_factory.h"
 #include "controller/hint_particle.h"
 #include "controller/location_loader.h"
+#include "controller/play_state.h"
 #include "engine/qel_resource_manager.h"
 #include "fixtures/game_types.h"
 #include "fixtures/play_state_reset.h"

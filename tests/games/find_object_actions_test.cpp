@@ -1,8 +1,8 @@
 // The scenario actions of scene objects driven through the hidden-object game's per-frame update on a small
 // play screen: each action a state's "mode" names, the automatic scans (timed states, sub-game triggers,
 // conversations waiting for a released click), free-search mode and a data file outside the data root.
-#include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
+#include "controller/play_state.h"
 #include "engine/qel_sprite.h"
 #include "games/find_object.h"
 #include "games/null_game_presenter.h"

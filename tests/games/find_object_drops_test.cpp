@@ -4,7 +4,7 @@
 // two-part item that survives its first use; two scene objects combined by taking one up and putting it
 // down on the other; two inventory items combined by letting one go on the other in the strip; one
 // misclick penalty effect alive at a time.
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "engine/qel_sprite.h"
 #include "fixtures/game_screen.h"
 #include "fixtures/play_state_reset.h"

@@ -2,8 +2,8 @@
 // button up before it, the penalty and the play screen's widgets hold clicks back, the tutorial's filter,
 // objects leading to another sub-location, the state-control cheat and the object overlay, the debug
 // lists of the location's games, wrong-click marks and the timers of revealed secret objects.
-#include "controller/game_controller_state.h"
 #include "controller/hint_behavior_manager.h"
+#include "controller/play_state.h"
 #include "fixtures/frame_mouse.h"
 #include "games/find_object.h"
 #include "games/null_game_presenter.h"

@@ -1,10 +1,10 @@
 // The hidden-object variants run frame by frame on a small play screen: a collect-all scene completes only
 // once nothing for the inventory is left and no object is flying, a coincidence scene shows its place
 // description, and both are made, saved and restored through the controller's factory.
-#include "controller/game_controller_state.h"
 #include "controller/game_factory.h"
 #include "controller/hint_behavior_manager.h"
 #include "controller/hint_particle.h"
+#include "controller/play_state.h"
 #include "engine/qel_sprite.h"
 #include "fixtures/game_types.h"
 #include "games/collect_all_game.h"

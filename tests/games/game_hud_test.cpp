@@ -1,7 +1,7 @@
 // The play screen's HUD test: which screen points belong to the menu buttons, the palette and the dialogs
 // rather than to the scene, and the nested-view dialog that leaves the scene usable.
-#include "controller/game_controller_state.h"
 #include "controller/hint_particle.h"
+#include "controller/play_state.h"
 #include "engine/qel_sprite.h"
 #include "fixtures/game_screen.h"
 #include "games/find_object.h"

@@ -1,8 +1,8 @@
 // The inventory slot of a type and the emotion range of scene objects, read from their descriptions; the
 // flights of picked-up objects into the inventory and their arrival; whether the whole location is done.
 #include "controller/controller_callbacks.h"
-#include "controller/game_controller_state.h"
 #include "controller/mini_game_windows.h"
+#include "controller/play_state.h"
 #include "games/base_game.h"
 #include "games/game_adapter.h"
 #include "games_fixture.h"

@@ -2,7 +2,7 @@
 // manager) with a temporary player folder, a current profile and the game globals reset.
 #pragma once
 
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "games/find_object.h"
 #include "gui/list_box.h"
 #include "profiles/achievements.h"

@@ -4,7 +4,7 @@
 // the drawing of traps, hints, the gun and wrapped chips, and the game's key answer.
 #include "match3_fixture.h"
 
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "dialogs/tutorial_dialog.h"
 #include "engine/qel_animation.h"
 #include "fixtures/game_screen.h"

@@ -3,7 +3,7 @@
 // folder for description files, a current profile and the play globals reset.
 #pragma once
 
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "engine/gfx_area.h"
 #include "engine/qel_sprite.h"
 #include "engine/texture_area.h"

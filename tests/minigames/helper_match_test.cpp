@@ -2,7 +2,7 @@
 // possible moves, the play of a swap through clearing and falling to the settled board, locks lowered
 // by matches with the scene helped every fourth lock, the restore that follows the scene's progress and
 // deals away every run, and the saved cells.
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "games/find_object.h"
 #include "games/game_adapter.h"
 #include "minigame_core/board_puzzles_fixture.h"

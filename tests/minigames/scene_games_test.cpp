@@ -3,7 +3,7 @@
 // keys, decoration, the end over this game's own fields) and the inventory return game (items handed out,
 // the object offered for the first item, the end one second after the inventory emptied on a scripted
 // clock, with and without an inventory widget).
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "engine/qel_sprite.h"
 #include "gui/game_screen.h"
 #include "gui/gui_fixture.h"

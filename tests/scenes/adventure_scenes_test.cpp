@@ -1,8 +1,8 @@
 // The adventure scene's loading screen and thread, the next-location scene and the main menu's way into
 // the adventure, without a window or data: every missing widget, sprite and location is skipped.
 #include "controller/controller_host.h"
-#include "controller/game_controller_state.h"
 #include "controller/location_sequence.h"
+#include "controller/play_state.h"
 #include "fixtures/engine_fixture.h"
 #include "fixtures/play_state_reset.h"
 #include "fixtures/registry_sink.h"

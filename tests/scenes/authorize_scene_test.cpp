@@ -4,7 +4,7 @@
 // adventure asks for a difficulty, and Play over a saved game asks whether to continue or start again.
 #include "gui/gui_fixture.h"
 
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "fixtures/play_state_reset.h"
 #include "gui/check_box.h"
 #include "gui/text.h"

@@ -1,7 +1,7 @@
 // The run trace's line of the game played as the scene comes from the game itself: a game class the trace
 // library has never seen gets "<kind> <game> <text>" as its text changes and "<kind> <game> solved" once,
 // and a game that describes nothing gets no line.
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 #include "engine/qel_sprite.h"
 #include "games/find_object.h"
 #include "games/game_adapter.h"

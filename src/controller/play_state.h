@@ -109,6 +109,3 @@ struct TPlayState {
 };
 
 extern TPlayState g_PlayState;
-
-// The charge time after which the hint is ready again: the profile's recharge time after the first wait.
-float HintChargeThreshold();

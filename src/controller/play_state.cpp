@@ -1,5 +1,5 @@
 // The one play-state object.
-#include "controller/game_controller_state.h"
+#include "controller/play_state.h"
 
 #include "engine/qel_resource_manager.h"
 
