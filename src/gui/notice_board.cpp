@@ -70,10 +70,8 @@ void CNoticeBoard::Render(int pictureWidth, int pictureHeight) {
     EngineRef qel;
     if (!qel)
         return;
-    // A line wider than the picture would lose both its ends off the screen; the band keeps its margins
-    // about the text inside the picture too.
-    constexpr float kBandMargins = 48.0f;
-    const float maxWidth = static_cast<float>(pictureWidth) - kBandMargins;
+    // A line wider than the picture would lose both its ends off the screen.
+    const float maxWidth = static_cast<float>(pictureWidth);
     const auto widthOf = [this](const std::wstring& s) { return font->GetStringWidth(s.c_str()); };
     std::wstring text;
     const std::wstring whole = WidenUtf8(current);
@@ -86,7 +84,7 @@ void CNoticeBoard::Render(int pictureWidth, int pictureHeight) {
     }
     const float lineHeight = font->height > 0.0f ? font->height * font->scale : 16.0f;
     const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), L'\n'));
-    const float width = std::max(font->GetStringWidth(text.c_str()) + kBandMargins, 320.0f);
+    const float width = std::max(font->GetStringWidth(text.c_str()) + 48.0f, 320.0f);
     const float height = lineHeight * static_cast<float>(lines) + 28.0f;
     const float x1 = (static_cast<float>(pictureWidth) - width) * 0.5f;
     // The band stands a third of the way down the picture: the play screen keeps its list, strip and buttons

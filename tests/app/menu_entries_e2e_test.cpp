@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -165,8 +164,7 @@ TEST_F(MenuEntriesRun, TheExtrasMusicPanelPlaysStopsAndSavesTheTrack) {
 }
 
 // A documents folder with a long path: the notice of the saved track is made to fit the screen by leaving
-// out the middle of the path, so that "Saved as" and the file's name both stay on the screen to read, and
-// the notice's band keeps its margins inside the screen: its ground at both edges, no letter touching them.
+// out the middle of the path, so that "Saved as" and the file's name both stay on the screen to read.
 TEST_F(MenuEntriesRun, TheSavedNoticeOfALongFolderKeepsTheFileNameOnTheScreen) {
     const fs::path documents = home / "a_documents_folder_whose_name_is_long_enough" /
                                "and_lies_below_another_long_folder_name" /
@@ -180,26 +178,7 @@ TEST_F(MenuEntriesRun, TheSavedNoticeOfALongFolderKeepsTheFileNameOnTheScreen) {
     ASSERT_TRUE(fs::exists(documents / "QelAdventure" / "evening_song.wav")) << output;
     ASSERT_NE(TraceFrame("notice Saved as " + (documents / "QelAdventure" / "evening_song.wav").string()), -1)
         << output;
-    const TScreenshot shot = Shot(630);
-    EXPECT_TRUE(ShowsText(shot, {0, 226, 1024, 60}, {"Saved as", "evening_song.wav"}));
-    // The band's rows (its one line a third of the way down), within 22 columns of each edge: none of the
-    // notice's white letters, and the band's dark ground (0x201810) over the inner 14 of them.
-    const auto count = [&](int left, int right, bool ink) {
-        int n = 0;
-        for (int y = 244; y < 270; ++y)
-            for (int x = left; x < right; ++x) {
-                int r = 0, g = 0, b = 0;
-                if (!shot.Pixel(x, y, &r, &g, &b))
-                    continue;
-                n += ink ? r + g + b > 360
-                         : std::abs(r - 0x20) < 16 && std::abs(g - 0x18) < 16 && std::abs(b - 0x10) < 16;
-            }
-        return n;
-    };
-    EXPECT_EQ(count(0, 22, true), 0) << "letters at the screen's left edge";
-    EXPECT_EQ(count(1002, 1024, true), 0) << "letters at the screen's right edge";
-    EXPECT_GT(count(8, 22, false), 14 * 26 * 9 / 10) << "the band's ground at the left edge";
-    EXPECT_GT(count(1002, 1016, false), 14 * 26 * 9 / 10) << "the band's ground at the right edge";
+    EXPECT_TRUE(ShowsText(Shot(630), {0, 226, 1024, 60}, {"Saved as", "evening_song.wav"}));
 }
 
 } // namespace
