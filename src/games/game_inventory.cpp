@@ -86,6 +86,27 @@ qelVector SlotCentre(CInventory& inventory, int index) {
     return slot + origin + qelVector(segment.x * 0.5f, segment.y * 0.5f);
 }
 
+// The icon the strip shows for a type (its description's "sprite_icon"), or none.
+const qelSprite* StripIcon(const std::string& type) {
+    const TObjectDesc* desc = g_worldObjectManager.GetDescByType(type.c_str());
+    if (!desc || desc->sprite_icon.empty())
+        return nullptr;
+    return g_worldObjectManager.GetLocationSprite(desc->sprite_icon.c_str());
+}
+
+// Where a flight into slot i lands its picture's middle: on the middle of the icon the strip then shows
+// there (drawn unscaled with its hot spot on the slot's corner), so that the grown picture fading out at
+// the end of the flight and the icon fading in share their middle and no second copy shows beside the
+// icon; on the slot's middle when there is no icon to show.
+qelVector LandingMiddle(CInventory& inventory, int index, const qelSprite* icon) {
+    if (!icon)
+        return SlotCentre(inventory, index);
+    qelVector corner;
+    inventory.GetElementPos(&corner, index, false);
+    corner = corner + inventory.GetScreenPos(true) - inventory.position;
+    return corner + qelVector(icon->width * 0.5f - icon->hotX, icon->height * 0.5f - icon->hotY);
+}
+
 // The player's item list counts a picked-up item from the start of its flight: a new entry for a type it
 // lacks (answers true), else one more in the second counter (for a given sprite with the second-counter
 // flag) or the first. A closed inventory starts opening for the object.
@@ -160,9 +181,9 @@ void FlyObjectToInventory(const std::string& name, CBaseGame* game, const qelVec
         }
         flight->index = index;
         // The flight moves the sprite's anchor: its hot spot, or its top left corner when it has none. The
-        // anchor aims half the sprite's size from the slot's centre (plus the hot spot), so the picture's
-        // middle lands on the middle of the slot whatever its anchor, not its corner.
-        target = SlotCentre(*inventory, index) +
+        // anchor aims half the sprite's size back from the middle it should land on (plus the hot spot), so
+        // the picture's middle lands there whatever its anchor.
+        target = LandingMiddle(*inventory, index, flight->offScreen ? nullptr : StripIcon(type)) +
                  qelVector(flying->hotX - flying->width * 0.5f, flying->hotY - flying->height * 0.5f);
     }
     const std::string particle = desc->accept_particle.empty() ? "get_object" : desc->accept_particle;

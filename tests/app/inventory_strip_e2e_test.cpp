@@ -132,10 +132,10 @@ protected:
     }
 };
 
-// The rope arrives at frame 701 (the last step of its flight in the trace); a frame's picture shows where
+// The rope arrives at frame 700 (the last step of its flight in the trace); a frame's picture shows where
 // the step of the frame before left it. Flights are drawn over the toolbar: on the strip's panel
 // (Data/Gui/Hiding/Pictures/toolbar_back.png at 140, 664, translucent) the rope shows in its own colours.
-constexpr int kArrival = 701;
+constexpr int kArrival = 700;
 
 // A picture laid over a shot's place: drawn with its top left corner at (left, top), scaled, at alpha.
 struct TLayer {
@@ -190,7 +190,8 @@ TEST_F(InventoryStripRun, TheRopeFliesOverTheStripOntoItsPlaceWhereItsIconFadesI
     ASSERT_EQ(Run(Script(kOntoTheStrip) + Shots(frames) + "QEL_MAX_FRAMES=760"), 0) << output;
 
     // The trace: the rope's straight flight grows it from its own size to the size of the strip's places
-    // (64 for its 48 pixels), which it has when it arrives; its middle arrives on the middle of its place.
+    // (64 for its 48 pixels), which it has when it arrives; its middle arrives on the middle of the icon its
+    // place then shows (the rope's own picture, unscaled at the place's corner).
     const std::vector<TFlightStep> flight = Flight();
     ASSERT_GE(flight.size(), 40u) << output;
     const TFlightStep& last = flight.back();
@@ -205,8 +206,8 @@ TEST_F(InventoryStripRun, TheRopeFliesOverTheStripOntoItsPlaceWhereItsIconFadesI
     }
     EXPECT_GE(growing, 15) << output;
     const float half = kRopeSize * 0.5f;
-    EXPECT_NEAR(last.x + half, kFirstPlace[0] + kPlaceSize / 2, 1.0f) << output;
-    EXPECT_NEAR(last.y + half, kFirstPlace[1] + kPlaceSize / 2, 1.0f) << output;
+    EXPECT_NEAR(last.x + half, kFirstPlace[0] + half, 1.0f) << output;
+    EXPECT_NEAR(last.y + half, kFirstPlace[1] + half, 1.0f) << output;
 
     // On screen, above the strip, the rope is drawn at the trace's size about its middle, and not at its own
     // size.
@@ -229,28 +230,29 @@ TEST_F(InventoryStripRun, TheRopeFliesOverTheStripOntoItsPlaceWhereItsIconFadesI
     }
 
     // Over the strip's panel, the step before it arrives and arrived, the rope shows whole, at full strength:
-    // the panel lies under it, not over it. Arrived, it covers its place, and its icon is not shown yet.
+    // the panel lies under it, not over it. Arrived, it covers its icon's place, half the growth beyond it on
+    // each side, and its icon is not shown yet.
     const TScreenshot empty = Shot(690);
     for (int frame : {kArrival, kArrival + 1}) {
         const TFlightStep step = stepOf(frame - 1);
         ASSERT_EQ(step.frame, frame - 1) << output;
         const auto [left, top] = ScaledCorner(step, kRopeSize);
-        ASSERT_GE(top, 664.0f) << "over the panel, frame " << frame;
+        ASSERT_GE(top + half * step.scale, 664.0f) << "its middle over the panel, frame " << frame;
         const TBlend seen = SeenBlend(Shot(frame), empty, rope, left, top, step.scale);
         EXPECT_NEAR(seen.alpha, 1.0, 0.12) << "the rope over the panel, frame " << frame;
         EXPECT_GE(seen.likeness, 0.85) << "the rope over the panel, frame " << frame;
     }
     const TFlightStep arrived = stepOf(kArrival);
     const auto [grownLeft, grownTop] = ScaledCorner(arrived, kRopeSize);
-    EXPECT_NEAR(grownLeft, kFirstPlace[0], 1.0f) << output;
-    EXPECT_NEAR(grownTop, kFirstPlace[1], 1.0f) << output;
+    EXPECT_NEAR(grownLeft, kFirstPlace[0] - (kPlaceSize - kRopeSize) / 2, 1.0f) << output;
+    EXPECT_NEAR(grownTop, kFirstPlace[1] - (kPlaceSize - kRopeSize) / 2, 1.0f) << output;
     EXPECT_FALSE(ShowsImage(Shot(kArrival + 1), rope, kRopePicture, kFirstPlace[0], kFirstPlace[1]))
         << "the strip does not hold it yet";
 
     // Then its icon fades in at its place (unscaled, at the place's corner) while the grown rope, over the
-    // same place, fades out: the place shows the two drawn in that order at their alphas, and neither alone
-    // nor the empty place. Nothing of the rope shows beside the place, where an item aimed with its corner
-    // at the place's middle would lie.
+    // same middle, fades out: the place shows the two drawn in that order at their alphas, and neither alone
+    // nor the empty place, nor the grown rope on the place's middle, beside the icon. Nothing of the rope
+    // shows beside the place, where an item aimed with its corner at the place's middle would lie.
     const TBox place{kFirstPlace[0], kFirstPlace[1], static_cast<int>(kPlaceSize),
                      static_cast<int>(kPlaceSize)};
     const float cornerAim = kFirstPlace[0] + kPlaceSize / 2 + half - half * arrived.scale;
@@ -266,9 +268,13 @@ TEST_F(InventoryStripRun, TheRopeFliesOverTheStripOntoItsPlaceWhereItsIconFadesI
         EXPECT_LT(fits, 10.0) << "the fade at its place, frame " << frame;
         TLayer grownFull = grown, iconFull = icon;
         grownFull.alpha = iconFull.alpha = 1.0;
+        TLayer grownOnThePlacesMiddle = grown;
+        grownOnThePlacesMiddle.left = kFirstPlace[0] + kPlaceSize / 2 - half * arrived.scale;
+        grownOnThePlacesMiddle.top = kFirstPlace[1] + kPlaceSize / 2 - half * arrived.scale;
         for (const double other :
              {CompositeError(shot, empty, place, {}), CompositeError(shot, empty, place, {grownFull}),
-              CompositeError(shot, empty, place, {iconFull})})
+              CompositeError(shot, empty, place, {iconFull}),
+              CompositeError(shot, empty, place, {grownOnThePlacesMiddle, icon})})
             EXPECT_LT(fits * 1.5, other) << "frame " << frame;
         const TBlend beside = SeenBlend(shot, empty, rope, cornerAim, cornerAimTop, arrived.scale, place);
         EXPECT_NEAR(beside.alpha, 0.0, 0.1) << "a copy beside the place, frame " << frame;
@@ -331,8 +337,9 @@ TEST_F(InventoryStripRun, AnItemFliesOntoItsPlaceInTheScrolledStrip) {
     EXPECT_FALSE(ShowsDemoPicture(scrolled, CarriedPicture("rope"), place(0), kFirstPlace[1]));
 
     // The second shell's flight, as the trace gives it: it grows the shell to the width of the strip's
-    // places (64 for its 48 pixels) and ends with its middle on the middle of the shell's place in the
-    // scrolled strip, the seventh; the place the shell would have unscrolled lies one further right.
+    // places (64 for its 48 pixels) and ends with its middle on the middle of the shell's icon (unscaled at
+    // the place's corner) at the shell's place in the scrolled strip, the seventh; the place the shell would
+    // have unscrolled lies one further right.
     std::vector<TFlightStep> flight;
     for (const TFlightStep& step : FlightSteps(Lines("flight bh_shell at ")))
         if (step.frame >= kSecondShellTaken)
@@ -347,17 +354,17 @@ TEST_F(InventoryStripRun, AnItemFliesOntoItsPlaceInTheScrolledStrip) {
     EXPECT_NEAR(last.scale, kPlaceSize / width, 0.03f) << output;
     const float shellsPlace = static_cast<float>(place(kStripPlaces - 1));
     const float unscrolledPlace = static_cast<float>(place(kStripPlaces));
-    EXPECT_NEAR(last.x + width / 2, shellsPlace + kPlaceSize / 2, 1.0f) << output;
-    EXPECT_NEAR(last.y + height / 2, kFirstPlace[1] + kPlaceSize / 2, 1.0f) << output;
+    EXPECT_NEAR(last.x + width / 2, shellsPlace + width / 2, 1.0f) << output;
+    EXPECT_NEAR(last.y + height / 2, kFirstPlace[1] + height / 2, 1.0f) << output;
 
     // On screen, over what lay there while it flew above the room (the scrolled strip, the first shell's
     // icon at its place): once arrived the grown shell shows whole with its middle on the middle of the
-    // shell's place, then fades there (450 alpha a second: 9 a frame); nothing of it shows at the place
-    // the shell would have unscrolled.
+    // shell's icon at its place, then fades there (450 alpha a second: 9 a frame); nothing of it shows at the
+    // place the shell would have unscrolled.
     const TScreenshot before = Shot(kInTheAir);
     const auto grownCorner = [&](float placeLeft) {
-        return std::pair<float, float>(placeLeft + kPlaceSize / 2 - width * last.scale / 2,
-                                       kFirstPlace[1] + kPlaceSize / 2 - height * last.scale / 2);
+        return std::pair<float, float>(placeLeft + width / 2 - width * last.scale / 2,
+                                       kFirstPlace[1] + height / 2 - height * last.scale / 2);
     };
     const auto [left, top] = grownCorner(shellsPlace);
     const auto [offLeft, offTop] = grownCorner(unscrolledPlace);

@@ -7,7 +7,8 @@
 //   and their money back;
 // - the greeted player deleted in the profiles dialog beside a second one and the dialog left with Back: the
 //   menu greets the player who is left, at once and at the next start;
-// - the middle one of three players deleted in the profiles dialog: the list keeps the other two;
+// - the middle one of three players deleted in the profiles dialog: the question names that player, and the
+//   list keeps the other two;
 // - "options.cfg" deleted while a named player exists: the next start is no first start; it greets that
 //   player without asking for a name and writes the file again naming the player;
 // - a first start ended while its name dialog is open (killed, or quit): the automatic player is not taken
@@ -72,6 +73,9 @@ const TTextBox kCounters(4, 664, 134, 58);
 const TTextBox kSearchList(164, 668, 606, 88);
 // The profiles dialog's list of names (200 x 120 at 352, 312).
 const TTextBox kProfileList(352, 310, 200, 120);
+// The delete question (400 x 240 at 312, 264): its line naming the player and its two buttons' captions.
+const TTextBox kDeleteQuestion(312, 328, 400, 32);
+const TTextBox kDeleteQuestionButtons(382, 448, 260, 28);
 // The menu's greeting: the player's name under "Welcome,".
 const TTextBox kWelcome(312, 192, 400, 52);
 // The name dialog's question (the dialog at 312, 264).
@@ -212,9 +216,16 @@ TEST_F(PlayerFilesRun, TheMiddleOfThreePlayersDeletedLeavesTheOtherTwoListed) {
     const std::string script = std::string(kNewPlayer) + Click(480, kProfiles) +
                                NewPlayerInTheList(510, "Bruno") + NewPlayerInTheList(580, "Carl") +
                                Click(650, kSecondRow) + Click(670, kDelete) + Click(700, kDialogOk);
-    ASSERT_EQ(Run(Script(script) + "QEL_TRACE=1 QEL_MAX_FRAMES=760 QEL_SCREENSHOTS=640,750"), 0) << output;
+    ASSERT_EQ(Run(Script(script) + "QEL_TRACE=1 QEL_MAX_FRAMES=760 QEL_SCREENSHOTS=640,695,750"), 0)
+        << output;
     ASSERT_NE(TraceFrame("dialog delete_profile_confirm_dialog"), -1) << output;
     EXPECT_TRUE(ShowsText(Shot(640), kProfileList, {"Anna", "Bruno", "Carl"}));
+    // The question names the player whose row was chosen, and only that one.
+    const TScreenshot question = Shot(695);
+    EXPECT_TRUE(ShowsText(question, kDeleteQuestion, {"Delete the player Bruno?"}));
+    EXPECT_FALSE(ShowsText(question, kDeleteQuestion, {"Carl"}));
+    EXPECT_FALSE(ShowsText(question, kDeleteQuestion, {"Anna"}));
+    EXPECT_TRUE(ShowsText(question, kDeleteQuestionButtons, {"Delete", "Keep"}));
     EXPECT_TRUE(ShowsText(Shot(750), kProfileList, {"Anna", "Carl"}));
     EXPECT_FALSE(ShowsText(Shot(750), kProfileList, {"Bruno"}));
     EXPECT_FALSE(fs::exists(Profiles() / "Bruno"));

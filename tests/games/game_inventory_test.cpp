@@ -154,11 +154,12 @@ TEST_F(Flights, AWindowGamesFlightBelongsToItsHost) {
     g_PlayState.currentGame = nullptr;
 }
 
-// A picked-up item flies to the middle of the slot it will take: the strip's resting place and hot spot,
-// the slots before it, and half a slot across and down. The flight moves the sprite's anchor (its hot
-// spot, else its corner), so the anchor aims half the 16 x 16 icon back from there, plus the hot spot:
-// the icon's middle lands on the slot's middle with or without a hot spot.
-TEST_F(Flights, AnItemFliesToTheMiddleOfItsSlot) {
+// A picked-up item flies onto the icon its slot will show: the strip draws the icon unscaled with its hot
+// spot on the slot's corner (the strip's resting place and hot spot, then the slots before it). The flight
+// moves the sprite's anchor (its hot spot, else its corner) and lands the picture's middle on the icon's
+// middle, so that the picture fading out there and the icon fading in share their middle: the 16 x 16 icon
+// flown aims its anchor at the slot's corner, with or without a hot spot.
+TEST_F(Flights, AnItemFliesOntoTheIconOfItsSlot) {
     ASSERT_NE(MakeProfile(), nullptr);
     struct Case {
         bool horizontal;
@@ -166,10 +167,10 @@ TEST_F(Flights, AnItemFliesToTheMiddleOfItsSlot) {
         qelVector hot;
         qelVector target;
     } cases[] = {
-        {true, 0, {0, 0}, {200 + 5 + 20 - 8, 50 + 6 + 15 - 8}},
-        {true, 2, {0, 0}, {200 + 5 + 2 * 40 + 20 - 8, 50 + 6 + 15 - 8}},
-        {false, 1, {0, 0}, {200 + 5 + 20 - 8, 50 + 6 + 30 + 15 - 8}},
-        {true, 0, {4, 6}, {200 + 5 + 20 - 8 + 4, 50 + 6 + 15 - 8 + 6}},
+        {true, 0, {0, 0}, {200 + 5, 50 + 6}},
+        {true, 2, {0, 0}, {200 + 5 + 2 * 40, 50 + 6}},
+        {false, 1, {0, 0}, {200 + 5, 50 + 6 + 30}},
+        {true, 0, {4, 6}, {200 + 5, 50 + 6}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.horizontal << " " << c.before << " " << c.hot.x);
