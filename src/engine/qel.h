@@ -168,6 +168,11 @@ public:
     virtual void* Gfx_GetDirect3D() = 0;                             // 133
     // True while the handle names a texture the engine holds (not released, not freed by a shutdown).
     virtual bool Texture_IsAlive(HTEXTURE texture) = 0;
+    // Room for one quad in the open batch, which continues or starts as Gfx_DrawQuad's would for a quad of
+    // this texture and blending: the caller writes all four vertices there (corner order as in qelQuad)
+    // before its next drawing call. Null outside a scene. A caller that works its corners out writes them
+    // in place instead of into a quad of its own that Gfx_DrawQuad would read back and copy.
+    virtual qelVertex* Gfx_QuadSlot(HTEXTURE texture, int blend) = 0;
 
 protected:
     // Destroyed only through Release.
