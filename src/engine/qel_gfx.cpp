@@ -412,14 +412,7 @@ void Qel_Impl::Gfx_DrawTriple(const qelTriple* triple) {
     ++gfx->primCount;
 }
 
-void Qel_Impl::Gfx_DrawQuad(const qelQuad* quad) {
-    if (!quad) [[unlikely]]
-        return;
-    if (qelVertex* room = Gfx_QuadSlot(quad->tex, quad->blend))
-        std::memcpy(room, quad->v, sizeof quad->v);
-}
-
-qelVertex* Qel_Impl::Gfx_QuadSlot(HTEXTURE texture, int blend) {
+qelVertex* Qel_Impl::QuadRoom(HTEXTURE texture, int blend) {
     GfxArea& g = *gfx;
     // Nearly every quad continues the open batch: that way makes no call, so it saves no registers and
     // sets up no frame; a quad that starts a batch (or is refused) goes the long way.
@@ -427,6 +420,44 @@ qelVertex* Qel_Impl::Gfx_QuadSlot(HTEXTURE texture, int blend) {
         g.curTexture != texture || g.curBlend != blend) [[unlikely]]
         return Gfx_StartQuadBatch(texture, blend);
     return TakeQuadRoom(g, texture);
+}
+
+void Qel_Impl::Gfx_DrawQuad(const qelQuad* quad) {
+    if (!quad) [[unlikely]]
+        return;
+    if (qelVertex* room = QuadRoom(quad->tex, quad->blend))
+        std::memcpy(room, quad->v, sizeof quad->v);
+}
+
+namespace {
+
+// One corner of a quad into the batch: the placed corner, the rest from the quad's own vertex. A colour set
+// just before the draw (SetColor, then a render) is read on its own, as it was stored: read in one load with
+// the depth beside it, it would wait for its store to reach the cache. A relaxed atomic load is a plain load
+// that the compiler does not merge with others.
+inline void WriteCorner(qelVertex& room, const qelVertex& own, float x, float y) {
+    const float z = own.z, tx = own.tx, ty = own.ty;
+    const uint32_t col = __atomic_load_n(&own.col, __ATOMIC_RELAXED);
+    room.x = x, room.y = y, room.z = z, room.col = col, room.tx = tx, room.ty = ty;
+}
+
+} // namespace
+
+void Qel_Impl::Gfx_DrawQuadAt(const qelQuad* quad, float x0, float y0, float x1, float y1, float x2, float y2,
+                              float x3, float y3) {
+    if (!quad) [[unlikely]]
+        return;
+    qelVertex* room = QuadRoom(quad->tex, quad->blend);
+    if (!room) [[unlikely]]
+        return;
+    WriteCorner(room[0], quad->v[0], x0, y0);
+    WriteCorner(room[1], quad->v[1], x1, y1);
+    WriteCorner(room[2], quad->v[2], x2, y2);
+    WriteCorner(room[3], quad->v[3], x3, y3);
+}
+
+qelVertex* Qel_Impl::Gfx_QuadSlot(HTEXTURE texture, int blend) {
+    return QuadRoom(texture, blend);
 }
 
 qelVertex* Qel_Impl::TakeQuadRoom(GfxArea& g, HTEXTURE texture) {

@@ -356,12 +356,12 @@ void CAnimationManager::RenderAnimation(int id, float x, float y, float rotation
         const float* rect = definition->textureRect;
         if (rect[2] == animation->width && rect[3] == animation->height) [[likely]] {
             const uint32_t color = DrawColor(alpha);
-            if (rotation == 0.0f) {
-                animation->RenderUnturned(x, y, drawScale, color);
-            } else {
-                animation->SetColor(color);
+            for (qelVertex& vertex : animation->quad.v)
+                vertex.col = color;
+            if (rotation == 0.0f)
+                animation->RenderUnturned(x, y, drawScale);
+            else
                 animation->RenderEx(x, y, rotation, drawScale, drawScale);
-            }
             return;
         }
         DrawInstanceFrame(instance, animation, x, y, rotation, drawScale, alpha);
