@@ -429,20 +429,6 @@ void Qel_Impl::Gfx_DrawQuad(const qelQuad* quad) {
         std::memcpy(room, quad->v, sizeof quad->v);
 }
 
-namespace {
-
-// One corner of a quad into the batch: the placed corner, the rest from the quad's own vertex. A colour set
-// just before the draw (SetColor, then a render) is read on its own, as it was stored: read in one load with
-// the depth beside it, it would wait for its store to reach the cache. A relaxed atomic load is a plain load
-// that the compiler does not merge with others.
-inline void WriteCorner(qelVertex& room, const qelVertex& own, float x, float y) {
-    const float z = own.z, tx = own.tx, ty = own.ty;
-    const uint32_t col = __atomic_load_n(&own.col, __ATOMIC_RELAXED);
-    room.x = x, room.y = y, room.z = z, room.col = col, room.tx = tx, room.ty = ty;
-}
-
-} // namespace
-
 void Qel_Impl::Gfx_DrawQuadAt(const qelQuad* quad, float x0, float y0, float x1, float y1, float x2, float y2,
                               float x3, float y3) {
     if (!quad) [[unlikely]]
@@ -450,10 +436,13 @@ void Qel_Impl::Gfx_DrawQuadAt(const qelQuad* quad, float x0, float y0, float x1,
     qelVertex* room = QuadRoom(quad->tex, quad->blend);
     if (!room) [[unlikely]]
         return;
-    WriteCorner(room[0], quad->v[0], x0, y0);
-    WriteCorner(room[1], quad->v[1], x1, y1);
-    WriteCorner(room[2], quad->v[2], x2, y2);
-    WriteCorner(room[3], quad->v[3], x3, y3);
+    // The quad copied whole, then its corners written over from the registers: fewer loads and stores
+    // than the fields one by one (measured faster for the match-3 board's chips).
+    std::memcpy(room, quad->v, sizeof quad->v);
+    room[0].x = x0, room[0].y = y0;
+    room[1].x = x1, room[1].y = y1;
+    room[2].x = x2, room[2].y = y2;
+    room[3].x = x3, room[3].y = y3;
 }
 
 qelVertex* Qel_Impl::Gfx_QuadSlot(HTEXTURE texture, int blend) {
