@@ -1,4 +1,5 @@
-// Draws the same frame through the engine's batched Gfx_DrawQuad, through raw OpenGL with one draw call per
+// Draws the same frame through the engine's batcher (each quad written into its room in the open batch,
+// Gfx_QuadSlot, as the engine's sprites hand theirs over), through raw OpenGL with one draw call per
 // texture run of at most 1000 quads (the limit), and through SDL_RenderGeometry, frame by frame in rounds,
 // and prints the medians of the per-round ratios of their frame times. Every way clears, draws the same
 // quads with the same textures in the same order, presents and waits for the GPU, so the filled figures
@@ -125,16 +126,16 @@ struct EngineWay {
         device->KeepContextOnThisThread(true);
         engine->Gfx_BeginScene(nullptr);
         engine->Gfx_Clear(0xFF000000);
-        qelQuad q;
-        q.blend = BLEND_DEFAULT;
+        // Each quad is written into its room in the open batch, as the engine's sprites, text and
+        // particles hand theirs over.
         for (const Sprite& s : scene) {
             float w = s.texture < 0 ? kWidth : s.size, h = s.texture < 0 ? kHeight : s.size;
-            q.tex = s.texture < 0 ? background : (fill ? textures[s.texture] : small[s.texture]);
-            q.v[0] = {s.x, s.y, 0.5f, 0xFFFFFFFF, 0, 0};
-            q.v[1] = {s.x + w, s.y, 0.5f, 0xFFFFFFFF, 1, 0};
-            q.v[2] = {s.x + w, s.y + h, 0.5f, 0xFFFFFFFF, 1, 1};
-            q.v[3] = {s.x, s.y + h, 0.5f, 0xFFFFFFFF, 0, 1};
-            engine->Gfx_DrawQuad(&q);
+            HTEXTURE tex = s.texture < 0 ? background : (fill ? textures[s.texture] : small[s.texture]);
+            qelVertex* v = engine->Gfx_QuadSlot(tex, BLEND_DEFAULT);
+            v[0] = {s.x, s.y, 0.5f, 0xFFFFFFFF, 0, 0};
+            v[1] = {s.x + w, s.y, 0.5f, 0xFFFFFFFF, 1, 0};
+            v[2] = {s.x + w, s.y + h, 0.5f, 0xFFFFFFFF, 1, 1};
+            v[3] = {s.x, s.y + h, 0.5f, 0xFFFFFFFF, 0, 1};
         }
         if (pixels) {
             engine->Gfx_FlushBatch(false);

@@ -412,47 +412,69 @@ void Qel_Impl::Gfx_DrawTriple(const qelTriple* triple) {
     ++gfx->primCount;
 }
 
-void Qel_Impl::Gfx_DrawQuad(const qelQuad* quad) {
+qelVertex* Qel_Impl::QuadRoom(HTEXTURE texture, int blend) {
     GfxArea& g = *gfx;
     // Nearly every quad continues the open batch: that way makes no call, so it saves no registers and
     // sets up no frame; a quad that starts a batch (or is refused) goes the long way.
-    if (!quad || !g.vertArray || g.primType != QELPRIM_QUADS ||
-        g.primCount >= GfxArea::kMaxVertices / QELPRIM_QUADS || g.curTexture != quad->tex ||
-        g.curBlend != quad->blend) [[unlikely]] {
-        Gfx_StartQuadBatch(quad);
-        return;
-    }
-    AppendQuad(g, quad);
+    if (!g.vertArray || g.primType != QELPRIM_QUADS || g.primCount >= GfxArea::kMaxVertices / QELPRIM_QUADS ||
+        g.curTexture != texture || g.curBlend != blend) [[unlikely]]
+        return Gfx_StartQuadBatch(texture, blend);
+    return TakeQuadRoom(g, texture);
 }
 
-void Qel_Impl::AppendQuad(GfxArea& g, const qelQuad* quad) {
+void Qel_Impl::Gfx_DrawQuad(const qelQuad* quad) {
+    if (!quad) [[unlikely]]
+        return;
+    if (qelVertex* room = QuadRoom(quad->tex, quad->blend))
+        std::memcpy(room, quad->v, sizeof quad->v);
+}
+
+void Qel_Impl::Gfx_DrawQuadAt(const qelQuad* quad, float x0, float y0, float x1, float y1, float x2, float y2,
+                              float x3, float y3) {
+    if (!quad) [[unlikely]]
+        return;
+    qelVertex* room = QuadRoom(quad->tex, quad->blend);
+    if (!room) [[unlikely]]
+        return;
+    // The quad copied whole, then its corners written over from the registers: fewer loads and stores
+    // than the fields one by one (measured faster for the match-3 board's chips).
+    std::memcpy(room, quad->v, sizeof quad->v);
+    room[0].x = x0, room[0].y = y0;
+    room[1].x = x1, room[1].y = y1;
+    room[2].x = x2, room[2].y = y2;
+    room[3].x = x3, room[3].y = y3;
+}
+
+qelVertex* Qel_Impl::Gfx_QuadSlot(HTEXTURE texture, int blend) {
+    return QuadRoom(texture, blend);
+}
+
+qelVertex* Qel_Impl::TakeQuadRoom(GfxArea& g, HTEXTURE texture) {
     // The quad's texture is stamped as used this frame, as StampLastUse does, in place: this runs for
     // every quad drawn.
-    const HTEXTURE tex = quad->tex;
-    if (tex && tex == textures->lastBound)
-        tex->lastUse = loopCounter;
+    if (texture && texture == textures->lastBound)
+        texture->lastUse = loopCounter;
     const int count = g.primCount;
-    std::memcpy(&g.vertArray[count * QELPRIM_QUADS], quad->v, sizeof quad->v);
     g.primCount = count + 1;
+    return &g.vertArray[count * QELPRIM_QUADS];
 }
 
-void Qel_Impl::Gfx_StartQuadBatch(const qelQuad* quad) {
+qelVertex* Qel_Impl::Gfx_StartQuadBatch(HTEXTURE texture, int blend) {
     GfxArea& g = *gfx;
-    if (!g.vertArray || !quad)
-        return;
-    const HTEXTURE tex = quad->tex;
+    if (!g.vertArray)
+        return nullptr;
     if (g.primType != QELPRIM_QUADS || g.primCount >= GfxArea::kMaxVertices / QELPRIM_QUADS ||
-        g.curTexture != tex || g.curBlend != quad->blend) {
+        g.curTexture != texture || g.curBlend != blend) {
         Gfx_FlushBatch(false);
         g.primType = QELPRIM_QUADS;
-        if (g.curBlend != quad->blend)
-            Gfx_SetBlendMode(quad->blend);
-        if (g.curTexture != tex) {
-            Texture_Bind(tex);
-            g.curTexture = tex;
+        if (g.curBlend != blend)
+            Gfx_SetBlendMode(blend);
+        if (g.curTexture != texture) {
+            Texture_Bind(texture);
+            g.curTexture = texture;
         }
     }
-    AppendQuad(g, quad);
+    return TakeQuadRoom(g, texture);
 }
 
 qelVertex* Qel_Impl::Gfx_BeginBatch(int primType, HTEXTURE* texture, int blend, int* maxPrim) {

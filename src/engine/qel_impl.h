@@ -182,6 +182,9 @@ public:
     void* Gfx_GetDevice() override;
     void* Gfx_GetDirect3D() override;
     bool Texture_IsAlive(HTEXTURE texture) override;
+    qelVertex* Gfx_QuadSlot(HTEXTURE texture, int blend) override;
+    void Gfx_DrawQuadAt(const qelQuad* quad, float x0, float y0, float x1, float y1, float x2, float y2,
+                        float x3, float y3) override;
 
     // --- internal operations: core (qel_impl.cpp, qel_system.cpp, qel_loop.cpp, qel_input.cpp) ---
     // Logs a text (fixed format, so '%' in it is never read as a directive) and keeps it as the last error.
@@ -226,11 +229,13 @@ public:
     // Draws what the batch holds; with endScene the vertex array is given up until the next scene.
     void Gfx_FlushBatch(bool endScene);
     void Gfx_SetBlendMode(int mode);
-    // Gfx_DrawQuad's way for a quad that does not continue the open batch: the batch is sent and the
-    // quad's blending and texture set before it is added.
-    void Gfx_StartQuadBatch(const qelQuad* quad);
-    // The quad copied into the open batch, its texture stamped as used in this pass.
-    inline void AppendQuad(GfxArea& g, const qelQuad* quad);
+    // Gfx_QuadSlot's way for a quad that does not continue the open batch: the batch is sent and the
+    // quad's blending and texture set before its room is taken.
+    qelVertex* Gfx_StartQuadBatch(HTEXTURE texture, int blend);
+    // The next quad's room in the open batch, its texture stamped as used in this pass.
+    inline qelVertex* TakeQuadRoom(GfxArea& g, HTEXTURE texture);
+    // The room for a quad of this texture and blending, the open batch continued or a new one started.
+    inline qelVertex* QuadRoom(HTEXTURE texture, int blend);
     // Marks a drawn texture as used in this pass, through the record the last bind checked.
     void StampLastUse(HTEXTURE texture);
     void Gfx_SetProjection(int width, int height);

@@ -48,21 +48,19 @@ qelSprite::~qelSprite() {
         engine_->Release();
 }
 
-void qelSprite::InsetCorners() {
+void qelSprite::DrawInset() {
     quad.v[0].x += inset, quad.v[0].y += inset;
     quad.v[1].x -= inset, quad.v[1].y += inset;
     quad.v[2].x -= inset, quad.v[2].y -= inset;
     quad.v[3].x += inset, quad.v[3].y -= inset;
+    if (engine_)
+        engine_->Gfx_DrawQuad(&quad);
 }
 
 void qelSprite::Render(float x, float y) {
     float x1 = x - hotX * scaleX, y1 = y - hotY * scaleY;
     float x2 = x + (width - hotX) * scaleX, y2 = y + (height - hotY) * scaleY;
-    quad.v[0].x = x1, quad.v[0].y = y1;
-    quad.v[1].x = x2, quad.v[1].y = y1;
-    quad.v[2].x = x2, quad.v[2].y = y2;
-    quad.v[3].x = x1, quad.v[3].y = y2;
-    DrawCorners();
+    RenderStretch(x1, y1, x2, y2);
 }
 
 namespace {
@@ -100,18 +98,12 @@ void qelSprite::RenderEx(float x, float y, float rot, float hscale, float vscale
     }
     float xs[4], ys[4];
     PlaceCorners(x, y, rot, hscale, vscale, width, height, hotX, hotY, xs, ys);
-    for (int i = 0; i < 4; ++i)
-        quad.v[i].x = xs[i], quad.v[i].y = ys[i];
-    DrawCorners();
+    DrawAt(xs[0], ys[0], xs[1], ys[1], xs[2], ys[2], xs[3], ys[3]);
 }
 
 void qelSprite::RenderCorners(float x0, float y0, float x1, float y1, float x2, float y2, float x3,
                               float y3) {
-    quad.v[0].x = x0, quad.v[0].y = y0;
-    quad.v[1].x = x1, quad.v[1].y = y1;
-    quad.v[2].x = x2, quad.v[2].y = y2;
-    quad.v[3].x = x3, quad.v[3].y = y3;
-    DrawCorners();
+    DrawAt(x0, y0, x1, y1, x2, y2, x3, y3);
 }
 
 qelRect* qelSprite::GetBoundingBoxEx(float x, float y, float rot, float hscale, float vscale,

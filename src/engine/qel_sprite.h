@@ -26,13 +26,7 @@ public:
                       y + (height - hotY) * vscale);
     }
     // The sprite stretched over the rectangle (x1, y1)-(x2, y2).
-    void RenderStretch(float x1, float y1, float x2, float y2) {
-        quad.v[0].x = x1, quad.v[0].y = y1;
-        quad.v[1].x = x2, quad.v[1].y = y1;
-        quad.v[2].x = x2, quad.v[2].y = y2;
-        quad.v[3].x = x1, quad.v[3].y = y2;
-        DrawCorners();
-    }
+    void RenderStretch(float x1, float y1, float x2, float y2) { DrawAt(x1, y1, x2, y1, x2, y2, x1, y2); }
     void RenderCorners(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3);
 
     void SetTexture(HTEXTURE texture);
@@ -57,13 +51,22 @@ public:
 protected:
     // Writes texture coordinates for a rectangle in texels, keeping the current mirroring.
     void SetCoordinates(float left, float top, float right, float bottom);
-    // The inset applied to the placed corners, and the quad into the batcher.
-    void DrawCorners() {
-        if (insetOn) [[unlikely]]
-            InsetCorners();
+    // The quad placed at these corners (top-left, top-right, bottom-right, bottom-left) and drawn. The
+    // corners are kept in the quad and handed to the batcher in registers beside it: read back from the
+    // quad at once after being written, they would wait for their stores to reach the cache.
+    void DrawAt(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3) {
+        quad.v[0].x = x0, quad.v[0].y = y0;
+        quad.v[1].x = x1, quad.v[1].y = y1;
+        quad.v[2].x = x2, quad.v[2].y = y2;
+        quad.v[3].x = x3, quad.v[3].y = y3;
+        if (insetOn) [[unlikely]] {
+            DrawInset();
+            return;
+        }
         if (engine_)
-            engine_->Gfx_DrawQuad(&quad);
+            engine_->Gfx_DrawQuadAt(&quad, x0, y0, x1, y1, x2, y2, x3, y3);
     }
-    void InsetCorners();
+    // The inset applied to the placed corners, and the quad into the batcher.
+    void DrawInset();
     Qel* engine_ = nullptr;
 };

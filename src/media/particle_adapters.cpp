@@ -131,18 +131,13 @@ void MP_Atlas_WRAP::DrawParticle(const MP_VERTEX_RECORD& vertices, const int* al
         if (static_cast<uint32_t>(limit) < (color >> 24))
             color = (color & 0x00FFFFFFu) | static_cast<uint32_t>(limit) << 24;
     }
-    for (int i = 0; i < 4; ++i) {
-        qelVertex& v = quad_.v[i];
-        v.x = vertices.corner[i].x;
-        v.y = vertices.corner[i].y;
-        v.z = 0.5f;
-        v.col = color;
-        v.tx = vertices.corner[i].u;
-        v.ty = vertices.corner[i].v;
-    }
-    quad_.tex = texture_;
-    quad_.blend = blend_;
-    qel_->Gfx_DrawQuad(&quad_);
+    // Written into the quad's room in the open batch, without a quad of its own to copy.
+    qelVertex* room = qel_->Gfx_QuadSlot(texture_, blend_);
+    if (!room)
+        return;
+    for (int i = 0; i < 4; ++i)
+        room[i] = {vertices.corner[i].x, vertices.corner[i].y, 0.5f, color,
+                   vertices.corner[i].u, vertices.corner[i].v};
 }
 
 static_assert(sizeof(MP_QUAD_VERTEX) == sizeof(qelVertex) &&
