@@ -1,19 +1,16 @@
-// A movie whose declaration hides the play screen's buttons while it plays, through the real program on a
-// copy of the demo whose chest opening in the lamp room asks for it (and for the music to be lowered by
-// half): the in-game menu's, the hint's, the levels' and the notes' buttons go when the opening starts and
-// come back when Skip ends it; the movie's own Next and Skip stay usable.
+// A movie whose declaration hides the play screen's buttons while it plays, through the real program on the
+// demo data: the lamp room's chest opening asks for it (and for the music to be lowered by half): the
+// in-game menu's, the hint's, the levels' and the notes' buttons go when the opening starts and come back
+// when Skip ends it; the movie's own Next and Skip stay usable.
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <cstdlib>
 #include <string>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A new player, Play, the lamp room's spot on the map and its card put away; the chest, whose opening
 // plays as a state movie (as in movie_skip_e2e_test.cpp); the movie's Skip.
@@ -35,16 +32,6 @@ const TTextBox kSkip(526, 604, 98, 28);
 class MovieToolbarLockRun : public GameRunTest {};
 
 TEST_F(MovieToolbarLockRun, TheChestsOpeningHidesThePlayButtonsUntilItEnds) {
-    const fs::path movie = UseProgramCopy() / "Maps/Demo/Actions/chest_movie.xml";
-    std::string text = ReadTextFile(movie);
-    // The declaration's elements are read in their order: the two go after its life time.
-    const std::string lifeTime = "    <life_time>40</life_time>\n";
-    const size_t at = text.find(lifeTime);
-    ASSERT_NE(at, std::string::npos);
-    text.insert(at + lifeTime.size(), "    <hide_gui_element>1</hide_gui_element>\n"
-                                      "    <volume_back_music_reduce>50</volume_back_music_reduce>\n");
-    std::ofstream(movie, std::ios::binary | std::ios::trunc) << text;
-
     ASSERT_EQ(Run(Script(kScript) + "QEL_MAX_FRAMES=940 QEL_SCREENSHOTS=" + std::to_string(kBefore) + "," +
                   std::to_string(kPlaying) + "," + std::to_string(kAfter)),
               0)
@@ -53,6 +40,20 @@ TEST_F(MovieToolbarLockRun, TheChestsOpeningHidesThePlayButtonsUntilItEnds) {
     const int opened = TraceFrame("state ac_chest 1");
     ASSERT_GE(opened, 800) << output;
     ASSERT_LT(opened, kPlaying) << output;
+
+    // The location's music plays at the player's volume (70) up to the click, at half of it while the
+    // opening plays and at the whole again once Skip has ended it.
+    const auto levels = Lines("location music volume ");
+    const auto levelAt = [&levels](int frame) {
+        int level = -1;
+        for (const auto& [at, text] : levels)
+            if (at <= frame)
+                level = std::atoi(text.c_str());
+        return level;
+    };
+    EXPECT_EQ(levelAt(kBefore), 70) << output;
+    EXPECT_EQ(levelAt(kPlaying), 35) << output;
+    EXPECT_EQ(levelAt(kAfter), 70) << output;
 
     // Before the click the buttons are there; while the opening plays only its own buttons are; after
     // Skip the play screen's are back.

@@ -422,10 +422,13 @@ DUST_MOVIE = ("""<?xml version="1.0" encoding="UTF-8"?>
 </Scene>
 """)
 # The chest's opening: the first plate, which waits for a click, then the second; each stands PLATE_TIME
-# seconds without one.
+# seconds without one. While it plays the play screen's buttons are hidden and the music is lowered by
+# half, so that nothing but the opening and its own Next and Skip asks for the player's attention.
 CHEST_MOVIE_TEXT = ("""<?xml version="1.0" encoding="UTF-8"?>
 <Scene>
     <life_time>{}</life_time>
+    <hide_gui_element>1</hide_gui_element>
+    <volume_back_music_reduce>50</volume_back_music_reduce>
     <Layers>
 """.format(2 * PLATE_TIME) +
                     movie_layer(CHEST_PLATES[0][0], PLATE_AT[0], PLATE_AT[1], 0, PLATE_TIME, 1000, 1000, parent=1) +
