@@ -92,6 +92,48 @@ int InputKeyFromName(const std::string& name) {
     return 0;
 }
 
+namespace {
+
+// "on <words> +N <verb> <arguments>": the words up to the first "+N", then an event of a relative frame.
+bool ParseAnchoredLine(const std::string& line, TInputScriptEvent* event, bool* hasEvent,
+                       std::string* error) {
+    std::string anchor;
+    size_t rest = std::string::npos;
+    // The words after "on", each found where it stands in the line.
+    size_t at = line.find("on") + 2;
+    for (;;) {
+        const size_t start = line.find_first_not_of(" \t", at);
+        if (start == std::string::npos)
+            break;
+        const size_t end = std::min(line.find_first_of(" \t", start), line.size());
+        const std::string word = line.substr(start, end - start);
+        if (word.size() > 1 && word[0] == '+' && std::isdigit(static_cast<unsigned char>(word[1]))) {
+            rest = start;
+            break;
+        }
+        anchor += (anchor.empty() ? "" : " ") + word;
+        at = end;
+    }
+    if (anchor.empty() || rest == std::string::npos) {
+        *error = "'on' needs the words of a trace line and then '+N' and an event";
+        return false;
+    }
+    TInputScriptEvent result;
+    bool has = false;
+    if (!ParseInputScriptLine(line.substr(rest), &result, &has, error))
+        return false;
+    if (result.verb == InputVerb::Wait) {
+        *error = "an event that waits for a trace line cannot be a wait";
+        return false;
+    }
+    result.anchor = anchor;
+    *event = result;
+    *hasEvent = has;
+    return true;
+}
+
+} // namespace
+
 bool ParseInputScriptLine(const std::string& rawLine, TInputScriptEvent* event, bool* hasEvent,
                           std::string* error) {
     *hasEvent = false;
@@ -105,6 +147,8 @@ bool ParseInputScriptLine(const std::string& rawLine, TInputScriptEvent* event, 
     std::istringstream words(line);
     std::string frameWord, verbWord;
     words >> frameWord >> verbWord;
+    if (frameWord == "on")
+        return ParseAnchoredLine(line, event, hasEvent, error);
     long frame = 0;
     const bool relative = !frameWord.empty() && frameWord[0] == '+';
     if (relative ? !ReadNumber(frameWord.substr(1), kMaxFrame, &frame)
@@ -294,6 +338,8 @@ void AppendInputSteps(const std::vector<TInputScriptEvent>& events, long base, s
         steps.push_back(step);
     };
     for (const TInputScriptEvent& e : ordered) {
+        if (!e.anchor.empty())
+            continue;
         switch (e.verb) {
         case InputVerb::Wait:
             continue;
@@ -369,10 +415,51 @@ void AppendInputSteps(const std::vector<TInputScriptEvent>& events, long base, s
 void CInputScriptPlayer::Load(std::vector<TInputStep> steps) {
     steps_ = std::move(steps);
     next_ = 0;
+    anchored_.clear();
 }
 
 void CInputScriptPlayer::Extend(const std::vector<TInputScriptEvent>& events, long base) {
     AppendInputSteps(events, base, &steps_);
+    Anchor(events);
+}
+
+void CInputScriptPlayer::Anchor(const std::vector<TInputScriptEvent>& events) {
+    for (const TInputScriptEvent& e : events)
+        if (!e.anchor.empty())
+            anchored_.push_back(e);
+}
+
+void CInputScriptPlayer::NoteTraceLine(const std::string& text, long frame) {
+    for (TInputScriptEvent e : anchored_) {
+        if (text.rfind(e.anchor, 0) != 0)
+            continue;
+        e.anchor.clear();
+        // The event's own steps, the pointer taken as elsewhere (a click moves onto its point first).
+        std::vector<TInputStep> more;
+        AppendInputSteps({e}, frame, &more);
+        if (more.empty())
+            continue;
+        // In among the steps still due: after every one due on or before the first of them.
+        auto at = std::upper_bound(steps_.begin() + static_cast<std::ptrdiff_t>(next_), steps_.end(),
+                                   more.front().frame,
+                                   [](long f, const TInputStep& step) { return f < step.frame; });
+        // The steps after them were made with the pointer where the earlier steps left it (a click there
+        // has no move of its own): the pointer goes back there once the event's steps are played.
+        for (auto before = at; before != steps_.begin();) {
+            --before;
+            if (before->kind == TInputStep::Move || before->kind == TInputStep::ButtonDown ||
+                before->kind == TInputStep::ButtonUp || before->kind == TInputStep::Tap) {
+                TInputStep back;
+                back.kind = TInputStep::Move;
+                back.frame = more.back().frame + 1;
+                back.x = before->x;
+                back.y = before->y;
+                more.push_back(back);
+                break;
+            }
+        }
+        steps_.insert(at, more.begin(), more.end());
+    }
 }
 
 void CInputScriptPlayer::Tick(long frame, IInputStepSink& sink) {
@@ -488,6 +575,7 @@ bool LoadRunInputScript(std::string* error) {
     if (!LoadInputScript(path, &events, error))
         return false;
     g_runScript.Load(ExpandInputScript(events));
+    g_runScript.Anchor(events);
     platform::ResetSyntheticInput();
     g_runScriptLoaded = true;
     g_windowSink.ended = false;
@@ -597,9 +685,11 @@ void TickRunInputScript(long frame) {
     g_runScript.Tick(frame, g_windowSink);
 }
 
-void NoteRunTraceLine(const std::string& text) {
-    if (g_runScriptLoaded)
-        g_followed.NoteTraceLine(text);
+void NoteRunTraceLine(const std::string& text, long frame) {
+    if (!g_runScriptLoaded)
+        return;
+    g_followed.NoteTraceLine(text);
+    g_runScript.NoteTraceLine(text, frame);
 }
 
 bool RunInputScriptEnded() {

@@ -36,15 +36,19 @@ struct TInputScriptEvent {
     // A key held around the key: Alt, Ctrl or Shift (virtual-key number); 0 none.
     int modifier = 0;
     std::string text;
+    // Written "on <words> +N <verb> ...": the event waits for a trace line that starts with the words and is
+    // played N frames after each such line; empty for an event of its own frame.
+    std::string anchor;
 };
 
 // The virtual-key number of a key name ("Escape", "Return", "Backspace", "Tab", "Space", "F1".."F12",
 // a letter or a digit; case does not matter); 0 for an unknown name.
 int InputKeyFromName(const std::string& name);
 
-// Reads one line ("<frame> <verb> <arguments>", the frame a number of 1 or more or "+N"). Blank lines and
-// lines starting with '#' hold no event (true, *hasEvent false). False with a reason for a line that cannot
-// be read.
+// Reads one line ("<frame> <verb> <arguments>", the frame a number of 1 or more or "+N"; or "on <words> +N
+// <verb> <arguments>", an event played N frames after each trace line starting with the words, which takes
+// no "wait"). Blank lines and lines starting with '#' hold no event (true, *hasEvent false). False with a
+// reason for a line that cannot be read.
 bool ParseInputScriptLine(const std::string& line, TInputScriptEvent* event, bool* hasEvent,
                           std::string* error);
 // Reads a whole script; the error names the file and the line.
@@ -72,7 +76,8 @@ struct TInputStep {
     std::string text;
 };
 // "end" ends the run on its frame; "shot" saves the picture of its frame (see SetScriptShotSaver); "wait"
-// makes no step (it tells a followed script how far to run, see CFollowedInputScript).
+// makes no step (it tells a followed script how far to run, see CFollowedInputScript); nor does an event
+// that waits for a trace line (CInputScriptPlayer::NoteTraceLine makes its steps).
 std::vector<TInputStep> ExpandInputScript(const std::vector<TInputScriptEvent>& events);
 // Appends the steps of more events after the steps already made: a relative frame counts from `base`, the
 // pointer is where the earlier steps left it, and no new step is due before the last earlier one.
@@ -94,8 +99,15 @@ public:
 class CInputScriptPlayer {
 public:
     void Load(std::vector<TInputStep> steps);
-    // Adds the steps of events read later (relative frames count from `base`).
+    // Adds the steps of events read later (relative frames count from `base`); of the events that wait for
+    // a trace line it keeps the events.
     void Extend(const std::vector<TInputScriptEvent>& events, long base);
+    // Keeps the events among these that wait for a trace line (Load forgets them).
+    void Anchor(const std::vector<TInputScriptEvent>& events);
+    // A trace line printed on the frame: the steps of each kept event waiting for a line that starts like
+    // it are put in among the steps still due, in the order of their frames (counted from this frame), and
+    // then the pointer moves back where the steps before them left it.
+    void NoteTraceLine(const std::string& text, long frame);
     // Called once a frame, after frame `frame` has been drawn: hands over the step due by the next frame.
     void Tick(long frame, IInputStepSink& sink);
     bool Done() const { return next_ >= steps_.size(); }
@@ -103,6 +115,7 @@ public:
 private:
     std::vector<TInputStep> steps_;
     size_t next_ = 0;
+    std::vector<TInputScriptEvent> anchored_;
 };
 
 // A script file followed as it grows, in step with the one who writes it: the run plays the steps it has,
@@ -150,7 +163,8 @@ void SetScriptShotSaver(void (*save)());
 // Hands the next due step of the run's script to the engine's window; a followed script that has no step
 // left waits here for more lines.
 void TickRunInputScript(long frame);
-// Called with every line of the progress trace (without its frame): a followed script's wait may be for it.
-void NoteRunTraceLine(const std::string& text);
+// Called with every line of the progress trace (without its frame) and the frame it was printed on: a
+// followed script's wait may be for it, and events of the script may wait for it.
+void NoteRunTraceLine(const std::string& text, long frame);
 // Whether the script's "end" was played: the run ends through the frame loop.
 bool RunInputScriptEnded();

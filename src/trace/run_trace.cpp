@@ -52,6 +52,8 @@ struct TTraceState {
     // The window had the input focus at the last frame.
     bool active = true;
     bool read = false;
+    // Whether the main menu's Skip over its intro or outro was shown at the last frame.
+    bool menuSkip = false;
     bool on = false;
     int scene = kUnknown;
     int state = kUnknown;
@@ -121,7 +123,7 @@ TTraceState g_trace;
 void Print(long frame, const std::string& text) {
     std::printf("%s (frame %ld)\n", text.c_str(), frame);
     std::fflush(stdout);
-    NoteRunTraceLine(text);
+    NoteRunTraceLine(text, frame);
 }
 
 // Every sound started since the last frame, by its name in the sound table (a name missing from the table is
@@ -531,6 +533,13 @@ void TraceRunProgress(long frame, bool focused, const std::string& topDialog) {
         g_trace.state = g_trace.stage = kUnknown;
         g_trace.locationLoaded = false;
     }
+    // The main menu's Skip as it comes over the intro (the menu's controls not yet shown) or the outro.
+    const CBaseGui* skip =
+        scene == SCENE_MAIN_MENU ? g_GuiManager.FindWidget(GUI_LAYER_MAIN_MENU, "ButtonSkip") : nullptr;
+    const bool menuSkip = skip && skip->visible;
+    if (menuSkip && !g_trace.menuSkip)
+        Print(frame, g_GuiManager.currentLayer == GUI_LAYER_INTRO ? "intro skip shown" : "outro skip shown");
+    g_trace.menuSkip = menuSkip;
     auto* adventure = scene == SCENE_ADVENTURE
                           ? dynamic_cast<CHidingObjectsScene*>(g_SceneManager.GetCurrentScene())
                           : nullptr;

@@ -642,7 +642,10 @@ TEST_F(DialogButtonsRun, TheLocationMapsArrowPointsAtThePlayersLevel) {
                                Click(740, 992, 680) + Click(780, 592, 404) + Click(900, 512, 322) +
                                Click(960, 437, 462);
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1080 QEL_SCREENSHOTS=550,1070"), 0) << output;
-    ASSERT_EQ(TraceFrame("dialog global_map_dialog"), 518) << output;
+    // The map opens after the menu's fade and the outro's Skip.
+    const int map = TraceFrame("dialog global_map_dialog");
+    ASSERT_GT(map, 500) << output;
+    ASSERT_LT(map, 550) << output;
     const int again = TraceFrame("dialog global_map_dialog", 1);
     ASSERT_GT(again, 960) << output;
     ASSERT_LT(again, 1070) << output;

@@ -271,9 +271,8 @@ TEST_F(HostileDataRun, AParticleEffectWithASettingOutOfBoundsIsRefusedWithItsLin
 
 TEST_F(HostileDataRun, AnIntroMovieTooWideIsRefusedOnceAndTheIntroRunsItsTimeWithoutIt) {
     const fs::path data = UseProgramCopy();
-    // The menu plays the demo's intro as it starts; its movie is now 4100 pixels wide.
-    ASSERT_TRUE(ReplaceInFile(data / "Game_Param.xml", "    <default_continue_pos>",
-                              "    <movie_name_first>intro</movie_name_first>\n    <default_continue_pos>"));
+    // The menu plays the demo's intro as it starts, left to run its time; its movie is now 4100 pixels wide.
+    skipIntro = false;
     VideoSpec spec;
     spec.width = 4100;
     spec.height = 16;

@@ -1,10 +1,8 @@
 // The buttons over a movie, through the real program on the demo data, as the player sees them:
-// - the main menu's intro (a copy of the demo whose game parameters name the demo's intro and a delay of one
-//   second for the buttons) offers only "Skip" once the delay is over, and Skip cuts the intro short: the
-//   menu asks for the player's name long before the intro would have ended;
-// - the outro a new adventure opens with (the copy names the demo's outro) offers "Next" and "Skip": Next
-//   moves it on from its first plate, which waits for a click, to the second; Skip ends it and the
-//   adventure's map opens;
+// - the main menu's intro offers only "Skip", and Skip cuts the intro short: the menu asks for the player's
+//   name long before the intro would have ended;
+// - the outro a new adventure opens with offers "Next" and "Skip": Next moves it on from its first plate,
+//   which waits for a click, to the second; Skip ends it and the adventure's map opens;
 // - the lamp room's chest plays its opening as a state movie with both buttons: Next moves the opening on to
 //   its second plate, Skip ends it, and the room is as it was before, buttons and plates gone.
 #include "fixtures/game_run.h"
@@ -14,14 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string Click(int frame, int x, int y) {
     return std::to_string(frame) + " click " + std::to_string(x) + " " + std::to_string(y) + "\n";
@@ -39,8 +32,12 @@ const int kPlaySkip[2] = {520 + 55, 600 + 18};
 const TTextBox kPlayNextFace(406, 604, 98, 28);
 const TTextBox kPlaySkipFace(526, 604, 98, 28);
 
-// The new-player dialog's question ("Who is playing?", the dialog at 312, 264).
+// The new-player dialog's question ("Who is playing?", the dialog at 312, 264); the caption of the menu's
+// Play button (at 402, 300).
 const TTextBox kNameQuestion(330, 288, 364, 32);
+const TTextBox kPlayCaption(412, 308, 200, 28);
+// The caption of the menu's Story button (at 760, 580), beside the name dialog.
+const TTextBox kStoryCaption(770, 588, 200, 28);
 
 // The outro's plates (560 x 120) stand in the middle of the screen.
 const char* const kOutroPlates[2] = {"Data/Movies/outro_plate1.png", "Data/Movies/outro_plate2.png"};
@@ -62,20 +59,6 @@ const char* const kPlay = "470 click 512 322\n";
 
 class MovieSkipRun : public GameRunTest {
 protected:
-    // A copy of the demo whose game parameters hold the given elements besides the demo's, each put in
-    // front of the demo's element named with it: the parameters are read in their own order.
-    void UseDemoWithParameters(const std::vector<std::pair<std::string, std::string>>& elements) {
-        const fs::path data = UseProgramCopy();
-        const fs::path file = data / "Game_Param.xml";
-        std::string text = ReadTextFile(file);
-        for (const auto& [before, element] : elements) {
-            const size_t at = text.find("    <" + before + ">");
-            ASSERT_NE(at, std::string::npos) << before;
-            text.insert(at, "    " + element + "\n");
-        }
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-    }
-
     // The share of the pixels of a box that two screenshots show alike (each channel within 24).
     static double SameShare(const TScreenshot& a, const TScreenshot& b, int left, int top, int width,
                             int height) {
@@ -98,12 +81,11 @@ protected:
     }
 };
 
-// The intro runs as the menu starts (at frame 410): the first second without a button, then "Skip" alone
-// (not "Next"); Skip, pressed at 540, ends the intro: the menu asks for a name at once, where the whole
-// intro (4.5 s and its fade) would have run past frame 670.
-TEST_F(MovieSkipRun, TheIntroOffersSkipAloneAfterItsDelayAndSkipCutsItShort) {
-    UseDemoWithParameters({{"default_continue_pos", "<movie_name_first>intro</movie_name_first>"},
-                           {"achiev_dlg_pos", "<delay_skip>1</delay_skip>"}});
+// The intro runs as the menu starts (at frame 410), over a black screen without the menu: "Skip" alone (not
+// "Next") from its start; Skip, pressed at 540, ends the intro: the menu asks for a name at once, where the
+// whole intro (4.5 s) would have run past frame 630.
+TEST_F(MovieSkipRun, TheIntroOffersSkipAloneAndSkipCutsItShort) {
+    skipIntro = false;
     ASSERT_EQ(Run(Script(Click(540, kMenuSkip[0], kMenuSkip[1])) +
                   "QEL_MAX_FRAMES=600 QEL_SCREENSHOTS=440,520,580"),
               0)
@@ -115,37 +97,63 @@ TEST_F(MovieSkipRun, TheIntroOffersSkipAloneAfterItsDelayAndSkipCutsItShort) {
     EXPECT_GE(asked, 540) << output;
     EXPECT_LT(asked, 550) << output;
 
-    EXPECT_FALSE(ShowsText(Shot(440), kMenuSkipFace, {"Skip"})) << "no button within the delay";
-    EXPECT_TRUE(ShowsText(Shot(520), kMenuSkipFace, {"Skip"}));
-    EXPECT_FALSE(ShowsText(Shot(520), kMenuNextFace, {"Next"})) << "the intro offers no Next";
-    EXPECT_FALSE(ShowsText(Shot(520), kNameQuestion, {"Who is playing"}));
-    EXPECT_TRUE(ShowsText(Shot(580), kNameQuestion, {"Who is playing"}));
-    EXPECT_FALSE(ShowsText(Shot(580), kMenuSkipFace, {"Skip"})) << "the button goes with the intro";
+    for (int frame : {440, 520}) {
+        const TScreenshot shot = Shot(frame);
+        EXPECT_TRUE(ShowsText(shot, kMenuSkipFace, {"Skip"})) << frame;
+        EXPECT_FALSE(ShowsText(shot, kMenuNextFace, {"Next"})) << "the intro offers no Next, frame " << frame;
+        EXPECT_FALSE(ShowsText(shot, kPlayCaption, {"Play"}))
+            << "the menu waits for the intro, frame " << frame;
+        EXPECT_FALSE(ShowsText(shot, kNameQuestion, {"Who is playing"})) << frame;
+    }
+    const TScreenshot after = Shot(580);
+    EXPECT_TRUE(ShowsText(after, kNameQuestion, {"Who is playing"}));
+    EXPECT_FALSE(ShowsText(after, kMenuSkipFace, {"Skip"})) << "the button goes with the intro";
 }
 
-// The outro opens after Play (470) and the menu's fade: its first plate and, a second later, Next and Skip;
-// Next (620) moves it on to the second plate, where the first would stand 20 seconds; Skip (690) ends it and
-// the adventure's map opens, long before the outro's 40 seconds.
+// Left alone, the intro plays to its end (4.5 s from frame 410, and its fade) before the menu shows and asks
+// for a name.
+TEST_F(MovieSkipRun, TheIntroLeftAlonePlaysToItsEndBeforeTheMenu) {
+    skipIntro = false;
+    ASSERT_EQ(Run(Script("") + "QEL_MAX_FRAMES=790 QEL_SCREENSHOTS=630,780"), 0) << output;
+    const int asked = FirstFrame("dialog new_profile_dialog");
+    EXPECT_GE(asked, 640) << output;
+    EXPECT_LT(asked, 700) << output;
+    const TScreenshot playing = Shot(630);
+    EXPECT_TRUE(ShowsText(playing, kMenuSkipFace, {"Skip"}));
+    EXPECT_FALSE(ShowsText(playing, kPlayCaption, {"Play"}));
+    EXPECT_FALSE(ShowsText(playing, kNameQuestion, {"Who is playing"}));
+    EXPECT_TRUE(ShowsText(Shot(780), kNameQuestion, {"Who is playing"}));
+    EXPECT_TRUE(ShowsText(Shot(780), kStoryCaption, {"Story"})) << "the menu beside the dialog";
+}
+
+// The outro opens after Play (470) and the menu's fade: its first plate with Next and Skip over it; Next
+// (620) moves it on to the second plate, where the first would stand 20 seconds; Skip (690) ends it and the
+// adventure's map opens, long before the outro's 40 seconds.
 TEST_F(MovieSkipRun, TheOutrosNextMovesItOnAndSkipEndsItIntoTheAdventure) {
-    UseDemoWithParameters({{"show_object_pickup_dialog", "<play_logo>1</play_logo>"},
-                           {"default_continue_pos", "<movie_name>outro</movie_name>"},
-                           {"achiev_dlg_pos", "<delay_skip>1</delay_skip>"}});
+    skipOutro = false;
     const std::string script = std::string(kNewPlayer) + kPlay + Click(620, kMenuNext[0], kMenuNext[1]) +
                                Click(690, kMenuSkip[0], kMenuSkip[1]);
-    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=760 QEL_SCREENSHOTS=555,610,680"), 0) << output;
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=760 QEL_SCREENSHOTS=465,610,680"), 0) << output;
+    const int shown = FirstFrame("outro skip shown");
+    EXPECT_GT(shown, 470) << output;
+    EXPECT_LT(shown, 600) << output;
     const int adventure = FirstFrame("scene 4");
     EXPECT_GE(adventure, 690) << output;
     EXPECT_LT(adventure, 700) << output;
     EXPECT_NE(FirstFrame("dialog global_map_dialog"), -1) << output;
 
-    // The first plate, fading in, alone: no buttons yet; then both buttons over it; then the second plate.
-    const TScreenshot early = Shot(555);
-    EXPECT_TRUE(ShowsText(early, kOutroText, {"A new adventure begins"}));
-    EXPECT_FALSE(ShowsText(early, kMenuSkipFace, {"Skip"}));
-    EXPECT_FALSE(ShowsText(early, kMenuNextFace, {"Next"}));
+    // Before Play the menu, no plate and no buttons; then the first plate with both buttons over it; then
+    // the second plate.
+    const TScreenshot menu = Shot(465);
+    EXPECT_TRUE(ShowsText(menu, kPlayCaption, {"Play"}));
+    EXPECT_FALSE(ShowsText(menu, kOutroText, {"A new adventure begins"}));
+    EXPECT_FALSE(ShowsText(menu, kMenuSkipFace, {"Skip"}));
+    EXPECT_FALSE(ShowsText(menu, kMenuNextFace, {"Next"}));
     const TScreenshot offered = Shot(610);
+    EXPECT_TRUE(ShowsText(offered, kOutroText, {"A new adventure begins"}));
     EXPECT_TRUE(ShowsText(offered, kMenuSkipFace, {"Skip"}));
     EXPECT_TRUE(ShowsText(offered, kMenuNextFace, {"Next"}));
+    EXPECT_FALSE(ShowsText(offered, kPlayCaption, {"Play"})) << "the outro plays over black";
     EXPECT_TRUE(ShowsImage(offered, ReadDemoPicture(kOutroPlates[0]), kOutroPlates[0], kOutroPlate[0],
                            kOutroPlate[1]));
     const TScreenshot next = Shot(680);

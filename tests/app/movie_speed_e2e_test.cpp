@@ -1,7 +1,9 @@
-// The scripted movies' speed model, in the real program: with the game parameter "last_movie_system" on (in
-// the test's copy of the data), the main menu's intro moves its title plate at the action's speed instead of
-// spreading the move over the action's length, so the plate stands at its place (centred at 512, 660) a
-// moment after it appears, where the usual model still has it on its way up from 720.
+// The scripted movies' speed model, in the real program: with the game parameter "last_movie_system" on, the
+// main menu's intro moves its title plate at the action's speed instead of spreading the move over the
+// action's length, so the plate stands at its place (centred at 512, 660) a moment after it appears, where
+// the usual model, the demo's, still has it on its way up from 720. The switch holds for every movie of a
+// game and the speed model locks no toolbar, lowers no music and takes no click, all of which the demo's
+// movies ask for, so the speed model plays on a copy of the data with the switch on.
 #include "fixtures/game_run.h"
 #include "fixtures/screenshot_file.h"
 

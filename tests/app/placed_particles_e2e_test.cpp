@@ -85,9 +85,9 @@ TEST_F(PlacedParticlesRun, ALampsFurtherEffectShowsAtItsFoot) {
     EXPECT_LE(PointsApart(demo, further, kLamp, true), 20);
 }
 
-// The map as it opens (frame 518), before the attic's spot is clicked; the effect the copy places on it
+// The map as it opens (frame 524), before the attic's spot is clicked; the effect the copy places on it
 // at (700, 200).
-const int kMapShot = 550;
+const int kMapShot = 556;
 const TBox kMapEffect{656, 152, 96, 96};
 const char* const kToTheMap = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n";
 

@@ -1,13 +1,13 @@
-// A scene's list of animations and movies, in the real program: the main menu's list (which the demo leaves
-// out; the test's copy of the data gives it one) holds an animation, the green chip, and a looping scripted
-// movie, the music box; the player sees each where its entry puts it. A movie's own layers of an animation
-// and of a particle effect play where the movie puts them.
+// A scene's list of animations and movies, in the real program on the demo data: the main menu's list holds
+// an animation, the green chip, and a looping scripted movie, the music box; the player sees each where its
+// entry puts it, and neither where the other's entry stands. The movie's own layers of an animation and of
+// a particle effect (this one on a copy) play where the movie puts them.
 #include "fixtures/game_run.h"
 #include "fixtures/shown_picture.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -37,16 +37,6 @@ qelimage::Image PlainGreenChip() {
 constexpr int kBoxX = 60, kBoxY = 420, kChipX = 120, kChipY = 200;
 
 TEST_F(SceneAnimationListRun, TheMenusListDrawsEachAnimationAndMovieWhereItsEntryPutsIt) {
-    const std::filesystem::path data = UseProgramCopy();
-    std::ofstream(data / "Scripts" / "Scenes" / "AuthorizeAnim.xml")
-        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Animations>\n    <Objects size=\"2\">\n"
-           "        <object><name>m3_green_plain</name><position><x>"
-        << kChipX << "</x><y>" << kChipY
-        << "</y></position><rotation>0</rotation><hide>0</hide><type>1</type></object>\n"
-           "        <object><name>ac_music_notes</name><loop>1</loop><position><x>"
-        << kBoxX << "</x><y>" << kBoxY
-        << "</y></position><rotation>0</rotation><hide>0</hide><type>3</type></object>\n"
-           "    </Objects>\n</Animations>\n";
     // The menu begins at frame 410 and its first player's name is asked for; the shots are taken after the
     // name is given, the second past the movie's two seconds (it starts again).
     ASSERT_EQ(Run(Script("430 click 512 366\n440 text Anna\n450 click 437 462\n") +
@@ -59,6 +49,11 @@ TEST_F(SceneAnimationListRun, TheMenusListDrawsEachAnimationAndMovieWhereItsEntr
         const TScreenshot shot = Shot(frame);
         EXPECT_TRUE(ShowsImage(shot, chip, "the chip", kChipX - 26.0f, kChipY - 26.0f)) << "frame " << frame;
         EXPECT_TRUE(ShowsDemoPicture(shot, "Data/Maps/Demo/Actions/Pictures/ac_music_box.png", kBoxX, kBoxY))
+            << "frame " << frame;
+        // Each where its own entry stands, not where the other's does.
+        EXPECT_FALSE(ShowsImage(shot, chip, "the chip", kBoxX - 26.0f, kBoxY - 26.0f)) << "frame " << frame;
+        EXPECT_FALSE(
+            ShowsDemoPicture(shot, "Data/Maps/Demo/Actions/Pictures/ac_music_box.png", kChipX, kChipY))
             << "frame " << frame;
     }
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
@@ -75,30 +70,22 @@ int NearWhitePixels(const TScreenshot& shot, int left, int top, int width, int h
     return count;
 }
 
-// A scripted movie's layers of an animation and of a particle effect: the music box's movie (in the test's
-// copy) gains a layer that plays the green chip beside the box and one that starts the laboratory's glow
-// above it; the menu's list places the movie.
+// A scripted movie's layers of an animation and of a particle effect: the menu's music box movie holds a
+// layer that plays the green chip beside the box; the run's copy of the data gives it one more that starts
+// the laboratory's glow above it (the demo's menu starts no particles of a movie: their random draws would
+// run on into every room); the menu's list places the movie.
 constexpr int kChipInMovieX = 150, kChipInMovieY = 40, kGlowInMovieX = 40, kGlowInMovieY = -40;
 
 TEST_F(SceneAnimationListRun, AMoviesAnimationAndEffectLayersPlayWhereTheMoviePutsThem) {
     const std::filesystem::path data = UseProgramCopy();
-    std::ofstream(data / "Scripts" / "Scenes" / "AuthorizeAnim.xml")
-        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Animations>\n    <Objects size=\"1\">\n"
-           "        <object><name>ac_music_notes</name><loop>1</loop><position><x>"
-        << kBoxX << "</x><y>" << kBoxY
-        << "</y></position><rotation>0</rotation><hide>0</hide><type>3</type></object>\n"
-           "    </Objects>\n</Animations>\n";
-    const std::string layerTail = "<hot_spot>0</hot_spot><enable_time>0</enable_time><life_time>2</life_time>"
-                                  "<alpha_enable_coeff>1000</alpha_enable_coeff><alpha_disable_coeff>1000"
-                                  "</alpha_disable_coeff><max_alpha>255</max_alpha></Layer>";
-    ASSERT_TRUE(ReplaceInFile(
-        data / "Maps" / "Demo" / "Actions" / "notes_movie.xml", "</Layers>",
-        "<Layer><animation>m3_green_plain</animation><anim_loop>1</anim_loop><create_anim_position><x>" +
-            std::to_string(kChipInMovieX) + "</x><y>" + std::to_string(kChipInMovieY) +
-            "</y></create_anim_position>" + layerTail +
-            "<Layer><particle>lab_glow</particle><create_fx_position><x>" + std::to_string(kGlowInMovieX) +
-            "</x><y>" + std::to_string(kGlowInMovieY) + "</y></create_fx_position>" + layerTail +
-            "</Layers>"));
+    ASSERT_TRUE(
+        ReplaceInFile(data / "Scripts/Objects/Varlin_Movie/menu_music_box.xml", "    </Layers>",
+                      "        <Layer><particle>lab_glow</particle><create_fx_position><x>" +
+                          std::to_string(kGlowInMovieX) + "</x><y>" + std::to_string(kGlowInMovieY) +
+                          "</y></create_fx_position><hot_spot>0</hot_spot><enable_time>0</enable_time>"
+                          "<life_time>2</life_time><alpha_enable_coeff>1000</alpha_enable_coeff>"
+                          "<alpha_disable_coeff>1000</alpha_disable_coeff><max_alpha>255</max_alpha>"
+                          "</Layer>\n    </Layers>"));
     ASSERT_EQ(Run(Script("430 click 512 366\n440 text Anna\n450 click 437 462\n") +
                   "QEL_MAX_FRAMES=620 QEL_SCREENSHOTS=480,610"),
               0)

@@ -39,13 +39,16 @@ protected:
             return {};
         }
         EXPECT_TRUE(WinLevel(5, "red", nullptr)) << output;
-        // The level end's OK lets it play on; the right menu's map button leads to the map.
+        // The level end's OK lets it play on; the right menu's map button leads to the map. The map looked
+        // for is the one these clicks open, not the one the level was opened from.
         EXPECT_NE(WaitForLine("dialog exit_splash", since_), -1) << output;
-        Send("+2 click 512 444\n+62 click 932 680\n");
-        // On the map until the location's music moves on to its next track.
+        since_ = Send("+2 click 512 444\n+62 click 932 680\n");
         const long map = WaitForLine("dialog global_map_dialog", since_);
         EXPECT_NE(map, -1) << output;
+        // On the map until the location's music moves on to its next track: the trace is looked at where
+        // the wait ended, not where it was read.
         Send("+3000 wait location track \n");
+        Look();
         EXPECT_NE(LastLineBeforeRead("location track ", map), "") << output;
         EXPECT_TRUE(WinLevel(0, "scores", shot)) << output;
         EXPECT_EQ(Finish(), 0) << output;

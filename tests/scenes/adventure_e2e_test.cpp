@@ -91,7 +91,8 @@ TEST_F(AdventureRun, FirstStartPlaysIntoTheLocationMapAndBackToTheMenu) {
     const int mapDialog = TraceFrame("dialog global_map_dialog");
     const int backToMenu = TraceFrame("scene 1", 1);
     ASSERT_GT(menu, 0) << output;
-    EXPECT_LE(newProfile - menu, 2) << "a first start asks for a name at once\n" << output;
+    // The intro's Skip is pressed at frame 412 (fixtures/game_run.h).
+    EXPECT_LE(newProfile - menu, 6) << "a first start asks for a name once the intro is skipped\n" << output;
     ASSERT_GT(adventure, 470) << output;
     EXPECT_EQ(loaded, adventure) << "the location loads inside the scene's start\n" << output;
     EXPECT_EQ(TraceFrame("controller state 0"), adventure) << output;

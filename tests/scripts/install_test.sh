@@ -21,8 +21,9 @@ icon="$prefix/share/icons/hicolor/128x128/apps/$icon_name.png"
 
 # The build tree is out of reach: the program runs from the installed copy, started from another folder.
 mkdir -p "$work/home" "$work/shots"
-# Escape skips the splash, then closes the first start's name dialog (the player keeps the offered name).
-printf '10 key Escape\n80 key Escape\n' >"$work/script.txt"
+# Escape skips the splash, a click on the intro's Skip (110 x 36 at 890, 716) ends the intro, and Escape
+# closes the first start's name dialog (the player keeps the offered name).
+printf '10 key Escape\n30 click 945 734\n80 key Escape\n' >"$work/script.txt"
 cd "$work"
 # In a coverage run the program's counters go to a folder of their own, apart from the suite's (see
 # tests/fixtures/game_counters.h).

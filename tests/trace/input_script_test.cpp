@@ -337,6 +337,82 @@ TEST(InputScriptPlayer, OneStepAFrameNeverEarlyAndNotWhileTheQueueIsBusy) {
     EXPECT_TRUE(player.Done());
 }
 
+// "on <words> +N <event>": the event waits for a trace line starting with the words.
+TEST(InputScriptLine, AnEventCanWaitForATraceLine) {
+    struct Case {
+        const char* line;
+        const char* anchor;
+        long frame;
+        InputVerb verb;
+    };
+    const Case cases[] = {
+        {"on outro skip shown +2 click 945 734", "outro skip shown", 2, InputVerb::Click},
+        {"on   scene\t4  +0 key Escape", "scene 4", 0, InputVerb::Key},
+        {"on dialog none +10 end", "dialog none", 10, InputVerb::End},
+    };
+    for (const Case& c : cases) {
+        TInputScriptEvent event;
+        bool hasEvent = false;
+        std::string error;
+        ASSERT_TRUE(ParseInputScriptLine(c.line, &event, &hasEvent, &error)) << c.line << ": " << error;
+        ASSERT_TRUE(hasEvent) << c.line;
+        EXPECT_EQ(event.anchor, c.anchor) << c.line;
+        EXPECT_EQ(event.frame, c.frame) << c.line;
+        EXPECT_EQ(event.verb, c.verb) << c.line;
+        EXPECT_TRUE(event.relative) << c.line;
+    }
+    const Case bad[] = {
+        {"on +2 click 1 1", "words of a trace line", 0, InputVerb::Click},
+        {"on scene 4", "words of a trace line", 0, InputVerb::Click},
+        {"on scene 4 +2", "a verb must follow", 0, InputVerb::Click},
+        {"on scene 4 +2 wait", "cannot be a wait", 0, InputVerb::Click},
+        {"on scene 4 +2 click 1", "coordinates", 0, InputVerb::Click},
+    };
+    for (const Case& c : bad) {
+        TInputScriptEvent event;
+        bool hasEvent = false;
+        std::string error;
+        EXPECT_FALSE(ParseInputScriptLine(c.line, &event, &hasEvent, &error)) << c.line;
+        EXPECT_FALSE(hasEvent) << c.line;
+        EXPECT_NE(error.find(c.anchor), std::string::npos) << c.line << " -> " << error;
+    }
+}
+
+// An event waiting for a trace line makes no step of its own; each trace line that starts with its words
+// puts its steps, counted from that line's frame, in among the steps still due, and the pointer back where
+// the script left it; other lines do nothing.
+TEST(InputScriptPlayer, AnEventWaitingForATraceLinePlaysAfterEachSuchLine) {
+    TInputScriptEvent skip = Event(2, InputVerb::Click, 90, 70);
+    skip.relative = true;
+    skip.anchor = "outro skip shown";
+    const std::vector<TInputScriptEvent> events = {Event(5, InputVerb::Click, 10, 10), skip,
+                                                   Event(30, InputVerb::Key, 0, 0, 0x0D)};
+    CInputScriptPlayer player;
+    player.Load(ExpandInputScript(events));
+    player.Anchor(events);
+    RecordingSink sink;
+    for (long frame = 0; frame < 60; ++frame) {
+        if (frame == 20) {
+            player.NoteTraceLine("outro skip", frame);
+            player.NoteTraceLine("intro skip shown", frame);
+            player.NoteTraceLine("outro skip shown", frame);
+        }
+        if (frame == 40)
+            player.NoteTraceLine("outro skip shown", frame);
+        player.Tick(frame, sink);
+    }
+    // After the event's steps the pointer goes back where the script's own steps had left it.
+    EXPECT_EQ(Describe(sink.delivered), "4:move(10,10) 5:down(10,10)#1 6:up(10,10)#1 "
+                                        "21:move(90,70) 22:down(90,70)#1 23:up(90,70)#1 24:move(10,10) "
+                                        "30:keydown#13 31:keyup#13 "
+                                        "41:move(90,70) 42:down(90,70)#1 43:up(90,70)#1 44:move(10,10) ");
+    EXPECT_TRUE(player.Done());
+    // A player loaded anew forgets the waiting events.
+    player.Load({});
+    player.NoteTraceLine("outro skip shown", 50);
+    EXPECT_TRUE(player.Done());
+}
+
 // A script file loaded and played, then followed for the lines written to it later.
 class FollowedScriptFile : public InputScriptFile {
 protected:

@@ -422,8 +422,8 @@ DUST_MOVIE = ("""<?xml version="1.0" encoding="UTF-8"?>
 </Scene>
 """)
 # The chest's opening: the first plate, which waits for a click, then the second; each stands PLATE_TIME
-# seconds without one. While it plays the play screen's buttons are hidden and the music is lowered by half
-# (its own Next and Skip stay).
+# seconds without one. While it plays the play screen's buttons are hidden and the music is lowered by
+# half, so that nothing but the opening and its own Next and Skip asks for the player's attention.
 CHEST_MOVIE_TEXT = ("""<?xml version="1.0" encoding="UTF-8"?>
 <Scene>
     <life_time>{}</life_time>

@@ -401,9 +401,11 @@ Sprite spt_wrong_click { texture = tex_wrong_click rect = 0,0,32,32 hotspot = 16
     # variantgen the lantern's alpha, match3gen the screen-edge arrows and the fall speed, gallerygen the hint
     # arrows' life and fade, skipgen the skip button's charge and the inventory kind. While the in-game menu,
     # the settings or the difficulty offer is open the game's clock stands ("pause_game_on_menu"): the room
-    # behind them stands still, movies and animations included. The profiles dialog's New names the new player
-    # in a row of its own list ("authorize_menu_behavior" off), its Rename in the rename dialog; the first
-    # start's name dialog asks for the first player.
+    # behind them stands still, movies and animations included. The main menu opens with the intro movie
+    # ("movie_name_first") and a new adventure with the outro ("play_logo", "movie_name"); the Skip over
+    # either shows at once. The profiles dialog's New names the new player in a row of its own list
+    # ("authorize_menu_behavior" off), its Rename in the rename dialog; the first start's name dialog asks
+    # for the first player.
     write_text("Data/Game_Param.xml", """<?xml version="1.0" encoding="utf-8"?>
 <Game_Params>
     <default_player_name>Player</default_player_name>
@@ -413,6 +415,7 @@ Sprite spt_wrong_click { texture = tex_wrong_click rect = 0,0,32,32 hotspot = 16
     <ios_test>1</ios_test>
     <loading_position><x>302</x><y>600</y></loading_position>
     <delta_status><x>10</x><y>12</y></delta_status>
+    <play_logo>1</play_logo>
     <show_object_pickup_dialog>1</show_object_pickup_dialog>
     <authorize_menu_behavior>0</authorize_menu_behavior>
     <game_name>Qel Adventure</game_name>
@@ -430,6 +433,8 @@ Sprite spt_wrong_click { texture = tex_wrong_click rect = 0,0,32,32 hotspot = 16
         <custom_cursor>1</custom_cursor>
         <wide_screen>0</wide_screen>
     </default_settings>
+    <movie_name>outro</movie_name>
+    <movie_name_first>intro</movie_name_first>
     <default_continue_pos><x>180</x><y>240</y></default_continue_pos>
     <bonus_continue_pos><x>180</x><y>240</y></bonus_continue_pos>
     <ThunderStorm size="1"><desc><name>menu_lamp</name><pos><x>180</x><y>330</y></pos></desc></ThunderStorm>

@@ -6,10 +6,12 @@
   play screen's name them (the play screen has the same two buttons over an object's state movie);
 - the story the menu's "Story" button shows: two full-screen comic pages with a line of text each, named
   in the game's main resource script, and their list "Data/Scripts/Game/History.xml";
-- the movie "outro" a new adventure may open with: a plate that waits for a click, then a second plate,
-  declared in the movie list. The demo's game parameters name neither it nor the intro, so no start of the
-  demo waits for a movie; a game that names them ("movie_name_first", "movie_name" with "play_logo")
-  plays them with the buttons above.
+- the movie "outro" a new adventure opens with: a plate that waits for a click, then a second plate,
+  declared in the movie list; the game's parameters name it ("movie_name" with "play_logo") and the intro
+  the menu opens with ("movie_name_first"), and both play with the buttons above;
+- the menu's own list of animations and movies "Data/Scripts/Scenes/AuthorizeAnim.xml": the green chip
+  turning in the sky left of the buttons and, below it, the movie "menu_music_box", over and over: the
+  attic's music box with a green chip turning beside it, a layer of an animation that the movie places.
 
 Standard library only. Runs after the fonts and the menu's layout: python3 tools/demogen/menu_story.py"""
 import os
@@ -189,10 +191,55 @@ def outro():
         write(path, text.replace("    </Movies_array>", OUTRO_ENTRY + "    </Movies_array>"))
 
 
+# The menu's list: an animation (type 1) drawn about its middle, and a looping scripted movie (type 3) whose
+# layers stand from its place, both in the empty sky left of the menu's buttons.
+MENU_ANIMATIONS = [("m3_green_plain", 1, False, (120, 200)), ("menu_music_box", 3, True, (60, 420))]
+# The movie: the music box's picture at its corner and an animation layer (the chip, its corner at (150, 40)
+# from the movie's), two seconds each. It has no particle layer: the particles' random draws run on from
+# the menu into the rooms, so an effect here would change every room's particles.
+MENU_MOVIE_TAIL = ("<hot_spot>0</hot_spot><enable_time>0</enable_time><life_time>2</life_time>"
+                   "<alpha_enable_coeff>1000</alpha_enable_coeff><alpha_disable_coeff>1000</alpha_disable_coeff>"
+                   "<max_alpha>255</max_alpha></Layer>\n")
+MENU_MOVIE = ("""<?xml version="1.0" encoding="UTF-8"?>
+<!-- The menu's music box: the box and a chip turning beside it. -->
+<Scene>
+    <life_time>2</life_time>
+    <Layers>
+        <Layer><resource>Data/Maps/Demo/Actions/Pictures/ac_music_box.png</resource>"""
+              "<create_position><x>0</x><y>0</y></create_position>" + MENU_MOVIE_TAIL +
+              "        <Layer><animation>m3_green_plain</animation><anim_loop>1</anim_loop>"
+              "<create_anim_position><x>150</x><y>40</y></create_anim_position>" + MENU_MOVIE_TAIL +
+              """    </Layers>
+</Scene>
+""")
+MENU_MOVIE_ENTRY = """        <Movie>
+            <Name>menu_music_box</Name>
+            <Dir>Data/Scripts/Objects/Varlin_Movie/menu_music_box.xml</Dir>
+        </Movie>
+"""
+
+
+def menu_animations():
+    declared = os.path.join(DATA, "Scripts", "Objects", "Varlin_Movie")
+    write(os.path.join(declared, "menu_music_box.xml"), MENU_MOVIE)
+    path = os.path.join(declared, "Declared.xml")
+    text = read(path)
+    if "<Name>menu_music_box</Name>" not in text:
+        write(path, text.replace("    </Movies_array>", MENU_MOVIE_ENTRY + "    </Movies_array>"))
+    entries = "".join(
+        "        <object><name>%s</name>%s<position><x>%d</x><y>%d</y></position><rotation>0</rotation>"
+        "<hide>0</hide><type>%d</type></object>\n" % (name, "<loop>1</loop>" if loop else "", at[0], at[1], kind)
+        for name, kind, loop, at in MENU_ANIMATIONS)
+    write(os.path.join(DATA, "Scripts", "Scenes", "AuthorizeAnim.xml"),
+          '<?xml version="1.0" encoding="utf-8"?>\n<Animations>\n    <Objects size="%d">\n%s    </Objects>\n'
+          "</Animations>\n" % (len(MENU_ANIMATIONS), entries))
+
+
 def main():
     buttons()
     story()
     outro()
+    menu_animations()
 
 
 if __name__ == "__main__":
