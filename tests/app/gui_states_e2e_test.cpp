@@ -24,8 +24,8 @@ const int kLeft[2] = {872, 36};
 const int kRight[2] = {932, 36};
 const TTextBox kLeftName(846, 40, 52, 20);
 const TTextBox kRightName(906, 40, 52, 20);
-// The sign over the desk (320 x 80 at 352, 200) with its owner's name.
-const TTextBox kSign(360, 208, 304, 64);
+// The sign over the desk (248 x 68 at 352, 296) with its owner's name.
+const TTextBox kSign(356, 300, 240, 60);
 
 std::string Click(int frame, const int at[2]) {
     return std::to_string(frame) + " click " + std::to_string(at[0]) + " " + std::to_string(at[1]) + "\n";

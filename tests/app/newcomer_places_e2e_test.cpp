@@ -131,8 +131,8 @@ TEST_F(NewcomerPlacesRun, TheTutorialCardIsOpaqueAndTheDesksSignStandsClearOfIt)
     // its panel alone, nothing of the wall shows through it.
     EXPECT_TRUE(
         IsPlain(shot, TTextBox(352, 122, 220, 44), kCardGround[0], kCardGround[1], kCardGround[2], 12));
-    // The sign over the desk (320 x 80 at 352, 200), read whole below the card.
-    EXPECT_TRUE(ShowsText(shot, TTextBox(360, 208, 304, 64), {"Mira's desk"}));
+    // The sign over the desk (248 x 68 at 352, 296), read whole below the card.
+    EXPECT_TRUE(ShowsText(shot, TTextBox(356, 300, 240, 60), {"Mira's desk"}));
 }
 
 TEST_F(NewcomerPlacesRun, TheTutorialCardGoesWithTheRoomWhenTheMapOpens) {
