@@ -114,8 +114,13 @@ TMiniGameLevel::TMiniGameLevel(TMiniGameLevel&&) noexcept = default;
 TMiniGameLevel& TMiniGameLevel::operator=(TMiniGameLevel&&) noexcept = default;
 
 void TMiniGameLevel::LoadResources(bool withScene) {
-    // A manager held before stays with its owner until ReleaseResources; the scene releases it first.
-    resources = std::make_unique<qelResourceManager>(resource_script.c_str());
+    // A manager held before stays with its owner until ReleaseResources; the scene releases it first. A level
+    // that names no resource script has no pictures of its own (it plays on the scene's backdrop): there is
+    // nothing to read, and an empty name would only be reported as a script that cannot be read.
+    if (resource_script.empty())
+        resources.reset();
+    else
+        resources = std::make_unique<qelResourceManager>(resource_script.c_str());
     if (withScene)
         LoadSceneDescription(scene_path.c_str(), nullptr, nullptr);
     remaining_time = time_limit;

@@ -317,6 +317,12 @@ void CGlobalMapHidingDialog::Open() {
     if (!dynamic_cast<CGlobalMapLocations*>(this) && g_PlayState.locationResources)
         SetupForLocation(g_PlayState.currentLocation, g_PlayState.locationResources.get());
     CXDialog::Open();
+    // The room's tutorial card tells how to play the room the map leaves: it goes with the room rather than
+    // stay over the map (it has been recorded as shown when it opened).
+    if (CBaseGui* card = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "tutorial_splash");
+        card && card->visible)
+        if (auto* dialog = dynamic_cast<CXDialog*>(card))
+            dialog->Close(true);
     SetProperty("locked_spot", "");
     // Brought back after a locked spot's click: the card telling why opens once the map has faded in (the
     // map is not stepped while a card lies over it).

@@ -72,7 +72,7 @@ TEST_F(AchievementWindowRun, TheMedalEarnedInTheBoathouseOpensTheAchievementWind
     EXPECT_EQ(TraceFrame("achievement medal_sharp_eye"), found) << output;
     EXPECT_EQ(TraceFrame("achievement steady_hand"), -1) << output;
     EXPECT_EQ(TraceFrame("sound get_achi"), found) << output;
-    EXPECT_EQ(TraceFrame("popup achiev_dialog_0 Sharp eye at 690 20"), -1) << output;
+    EXPECT_EQ(TraceFrame("popup achiev_dialog_0 Sharp eye at 690 72"), -1) << output;
 
     // As the player reads it: nothing before the find; then the window with what earned the medal.
     EXPECT_FALSE(ShowsText(Shot(1070), kDescription, {"without a hint"}));

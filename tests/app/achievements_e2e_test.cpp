@@ -64,8 +64,8 @@ TEST_P(AchievementsRun, TheBoathouseWonWithoutAHintEarnsTheMedalsShownInPopUpsAn
     EXPECT_EQ(CountLines("sound get_achi"), 1u) << output;
     EXPECT_EQ(TraceFrame("sound get_achi"), found) << output;
     // The pop-ups open at once; a second stands below the first by its height (80) and the offset (10).
-    EXPECT_EQ(TraceFrame("popup achiev_dialog_0 Sharp eye at 690 20"), found) << output;
-    EXPECT_EQ(TraceFrame("popup achiev_dialog_1 Steady hand at 690 110"), c.steadyHand ? found : -1)
+    EXPECT_EQ(TraceFrame("popup achiev_dialog_0 Sharp eye at 690 72"), found) << output;
+    EXPECT_EQ(TraceFrame("popup achiev_dialog_1 Steady hand at 690 162"), c.steadyHand ? found : -1)
         << output;
     EXPECT_EQ(CountLines("popup "), c.steadyHand ? 4u : 2u) << output;
     // Each stays its life time (4 s, 200 frames) and closes by itself.
@@ -77,18 +77,18 @@ TEST_P(AchievementsRun, TheBoathouseWonWithoutAHintEarnsTheMedalsShownInPopUpsAn
     // What the player reads in the pop-ups: each medal's title and what earned it, on the pop-up's own
     // picture.
     const TScreenshot popups = Shot(1120);
-    const TTextBox first{764, 20, 244, 78}, second{764, 110, 244, 78};
+    const TTextBox first{764, 72, 244, 78}, second{764, 162, 244, 78};
     EXPECT_TRUE(
         ShowsText(popups, first, {"Sharp eye", "Every listed object of a scene found without a hint"}));
     const char* const popupBack = "Data/Gui/Hiding/Pictures/popup_back.png";
     const int black[3] = {0, 0, 0};
     for (const auto& [x, y] : {std::pair{6, 6}, std::pair{40, 70}, std::pair{300, 8}})
-        ExpectPictureOver(popups, popupBack, 690, 20, 690 + x, 20 + y, black, 24, "the first pop-up");
+        ExpectPictureOver(popups, popupBack, 690, 72, 690 + x, 72 + y, black, 24, "the first pop-up");
     if (c.steadyHand) {
         EXPECT_TRUE(
             ShowsText(popups, second, {"Steady hand", "A scene finished with no more than two misses"}));
         for (const auto& [x, y] : {std::pair{6, 6}, std::pair{40, 70}, std::pair{300, 8}})
-            ExpectPictureOver(popups, popupBack, 690, 110, 690 + x, 110 + y, black, 24, "the second pop-up");
+            ExpectPictureOver(popups, popupBack, 690, 162, 690 + x, 162 + y, black, 24, "the second pop-up");
     } else {
         EXPECT_FALSE(ShowsText(popups, second, {"Steady hand"}));
     }

@@ -560,11 +560,11 @@ TEST_F(DialogButtonsRun, TheLevelMapShowsTheOpenTaskAndKeepsTheMenuButton) {
     }
 }
 
-// The keeper's conversation in the attic (the keeper at 956, 470): each line stays three seconds; the skip
+// The keeper's conversation in the attic (the keeper at 956, 372): each line stays three seconds; the skip
 // button (40 x 40 at 880, 700) turns at once to the next line. The line is written at (180, 610).
 TEST_F(DialogButtonsRun, TheConversationsSkipButtonTurnsToTheNextLineAtOnce) {
     const std::string script = std::string(kNewPlayer) + Click(470, 512, 322) +
-                               "560 click 512 364\n606 click 512 364\n" + Click(700, 980, 510) +
+                               "560 click 512 364\n606 click 512 364\n" + Click(700, 980, 420) +
                                Click(800, 900, 720);
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=830 QEL_SCREENSHOTS=795,812"), 0) << output;
     const int first = TraceFrame("talk Welcome to the attic. I keep its things in order.");

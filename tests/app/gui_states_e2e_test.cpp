@@ -28,8 +28,8 @@ const int kLeft[2] = {872, 36};
 const int kRight[2] = {932, 36};
 const TTextBox kLeftName(846, 40, 52, 20);
 const TTextBox kRightName(906, 40, 52, 20);
-// The sign over the desk (320 x 80 at 352, 120) with its owner's name.
-const TTextBox kSign(360, 128, 304, 64);
+// The sign over the desk (248 x 68 at 352, 296) with its owner's name.
+const TTextBox kSign(356, 300, 240, 60);
 // The toolbar's panel (640 x 96 at 140, 664), its rows of things to find, and Theo's picture of it.
 const int kPanel[2] = {140, 664};
 const TTextBox kListRows(150, 664, 200, 90);

@@ -37,8 +37,8 @@ const TTextBox kSettingsTitle(312, 150, 400, 50);
 const TTextBox kSettingsSliders(212, 190, 300, 200);
 // The in-game menu's Settings button.
 const int kMenuSettings[2] = {592, 304};
-// The sign over the desk (320 x 80 at 352, 120) with its owner's name.
-const TTextBox kSign(360, 128, 304, 64);
+// The sign over the desk (248 x 68 at 352, 296) with its owner's name.
+const TTextBox kSign(356, 300, 240, 60);
 
 std::string Click(int frame, const int at[2]) {
     return std::to_string(frame) + " click " + std::to_string(at[0]) + " " + std::to_string(at[1]) + "\n";

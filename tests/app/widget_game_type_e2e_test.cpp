@@ -23,8 +23,8 @@ const int kCardOk[2] = {600, 146};
 const int kShop[2] = {812, 620};
 const TTextBox kShopCaption(786, 624, 52, 22);
 const TTextBox kLabCaption(846, 624, 52, 22);
-// The sign over the desk (320 x 80 at 352, 120) with its owner's name.
-const TTextBox kSign(360, 128, 304, 64);
+// The sign over the desk (248 x 68 at 352, 296) with its owner's name.
+const TTextBox kSign(356, 300, 240, 60);
 
 std::string Click(int frame, const int at[2]) {
     return std::to_string(frame) + " click " + std::to_string(at[0]) + " " + std::to_string(at[1]) + "\n";

@@ -305,7 +305,7 @@ TEST_F(HintTargetsRun, WithNothingLeftToPointOutTheHintPointsAtTheOtherPlayersBu
     // over the desk and the pencil.
     const TBox mira{"Mira's button", 836, 0, 64, 72};
     const TBox theo{"Theo's button", 900, 0, 64, 72};
-    const TBox sign{"the sign", 352, 120, 320, 80};
+    const TBox sign{"the sign", 352, 296, 248, 68};
     const TBox pencilBox{"the pencil", 600, 396, 96, 20};
     const TScreenshot before = Shot(838);
     const TScreenshot glow = Shot(870);

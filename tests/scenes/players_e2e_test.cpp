@@ -25,8 +25,8 @@ const TTextBox kMiraName(846, 40, 52, 20);
 const TTextBox kTheoName(906, 40, 52, 20);
 // Theo's look of the right menu puts his button first: Mira's stands on the right, her name under it.
 const int kMiraInTheosLook[2] = {932, 36};
-// The sign over the desk (320 x 80 at 352, 120) with its owner's name.
-const TTextBox kSign(360, 128, 304, 64);
+// The sign over the desk (248 x 68 at 352, 296) with its owner's name.
+const TTextBox kSign(356, 300, 240, 60);
 // Where the play screen shows its notices.
 const TTextBox kNotice(96, 220, 832, 72);
 // Mira's ribbon (64 x 40 at 240, 360; clicked on its knot) and pencil (96 x 20 at 600, 396); Theo's kite

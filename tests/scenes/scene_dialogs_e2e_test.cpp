@@ -132,9 +132,9 @@ TEST_F(SceneDialogsRun, TheTutorialCardOnFirstPlayAndTheGoldenFeatherWithItsWind
 // frames.
 TEST_F(SceneDialogsRun, TheKeeperTalksTwiceAndTheNoteShowsItsBalloon) {
     // The tutorial card's button first, so the card leaves the room's top to the balloon. The keeper (64 x
-    // 96 at 956, 470), his conversation's OK button (40 x 40 at 940, 700), the note (40 x 30 at 640, 240).
+    // 96 at 956, 372), his conversation's OK button (40 x 40 at 940, 700), the note (40 x 30 at 640, 240).
     const std::string lines = std::string(kIntoTheRoom) +
-                              "620 click 600 146\n640 tap 988 520\n1300 tap 988 520\n1400 tap 960 720\n"
+                              "620 click 600 146\n640 tap 988 420\n1300 tap 988 420\n1400 tap 960 720\n"
                               "1560 tap 660 255\n";
     ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=1640 QEL_SCREENSHOTS=1000,1290,1550,1630"), 0) << output;
 

@@ -336,6 +336,8 @@ Sprite spt_wrong_click { texture = tex_wrong_click rect = 0,0,32,32 hotspot = 16
     <Word><title>GameTitle</title><value>Qel Adventure</value></Word>
     <Word><title>Money</title><value>Money</value></Word>
     <Word><title>Score</title><value>Score</value></Word>
+    <Word><title>Time</title><value>Time</value></Word>
+    <Word><title>Relax Mode</title><value>Relaxed play</value></Word>
     <Word><title>Category_1</title><value>Flowers</value></Word>
     <Word><title>Category_2</title><value>Fountains</value></Word>
     <Word><title>Category_3</title><value>Tools</value></Word>
@@ -470,7 +472,7 @@ Sprite spt_wrong_click { texture = tex_wrong_click rect = 0,0,32,32 hotspot = 16
     <hard_level_dialog>0</hard_level_dialog>
     <global_map_curent_anim>map_marker</global_map_curent_anim>
     <global_map_curent_anim_pos><x>32</x><y>-12</y></global_map_curent_anim_pos>
-    <achiev_dlg_pos><x>690</x><y>20</y></achiev_dlg_pos>
+    <achiev_dlg_pos><x>690</x><y>72</y></achiev_dlg_pos>
     <achiev_dlg_y_offset>10</achiev_dlg_y_offset>
     <achiev_dlg_life_time>4</achiev_dlg_life_time>
     <branding_folder>Data/Branding</branding_folder>

@@ -166,6 +166,11 @@ def write_pictures():
               sized(disk((230, 180, 40, 255), (150, 100, 20, 255)), 96, 96))
     write_png(os.path.join(achievements, "steady_hand.png"), 96, 96,
               sized(disk((190, 200, 215, 255), (110, 120, 140, 255)), 96, 96))
+    # The same medals small, for the pop-up that tells of an award in play (its icon place is 56 x 56).
+    write_png(os.path.join(achievements, "sharp_eye_icon.png"), 56, 56,
+              sized(disk((230, 180, 40, 255), (150, 100, 20, 255)), 56, 56))
+    write_png(os.path.join(achievements, "steady_hand_icon.png"), 56, 56,
+              sized(disk((190, 200, 215, 255), (110, 120, 140, 255)), 56, 56))
 
 
 def write_track():

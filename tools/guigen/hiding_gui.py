@@ -88,7 +88,10 @@ def write_layouts():
     # The achievement pop-up (320 by 80), a template cloned for every award; the description wraps onto a
     # second line within the pop-up.
     achiev = layout("achiev_dialog", "spt_popup_back", [
-        "        <ctrl><name>icon</name><type>BackGround</type><pos x=\"12\" y=\"12\"/></ctrl>\n",
+        # The icon place shows the medal's own icon, which replaces the place's picture when the pop-up
+        # opens (a widget made without a picture would draw none).
+        "        <ctrl><name>icon</name><type>BackGround</type><pos x=\"12\" y=\"12\"/>"
+        "<sprites><spt>spt_popup_icon_place</spt></sprites><width>56</width><height>56</height></ctrl>\n",
         text("rich_text_name", 80, 8, 228),
         "        <ctrl><name>rich_text_desc</name><type>RichText</type><pos x=\"80\" y=\"30\"/><width>228</width>"
         "<height>44</height><font_name>fnt_main</font_name></ctrl>\n",

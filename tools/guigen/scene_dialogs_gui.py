@@ -82,8 +82,9 @@ def write_pictures():
     os.makedirs(pictures, exist_ok=True)
     write_png(os.path.join(pictures, "balloon_back.png"), 300, 100,
               framed((250, 245, 220, 240), (120, 100, 70, 255), 300, 100))
+    # The tutorial card's panel is opaque: the room's picture under it would show through its words.
     write_png(os.path.join(pictures, "tutorial_back.png"), 300, 160,
-              framed((30, 50, 70, 235), (150, 190, 220, 255), 300, 160))
+              framed((30, 50, 70, 255), (150, 190, 220, 255), 300, 160))
     write_png(os.path.join(pictures, "found_back.png"), 320, 150,
               framed((60, 45, 20, 240), (240, 200, 80, 255), 320, 150))
     talk = os.path.join(DIALOGS, "Pictures")

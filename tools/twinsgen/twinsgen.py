@@ -52,10 +52,12 @@ CLEAR = (0, 0, 0, 0)
 SECOND_PLAYER = "Theo"
 MIRA_GAME, THEO_GAME = 0, 1
 
-# The desk's top and legs, and the dark sign over it with its owner's name in light glyphs twice the font's size.
+# The desk's top and legs, and the dark sign over it with its owner's name in light glyphs twice the font's size,
+# below the play screen's tutorial card (300 x 160 at 330, 16) and its notices (at 220 to 292), which would hide
+# the name, and between the things on the desk's two sides.
 DESK = (160, 420, 864, 460)
 LEGS = ((180, 460, 220, 700), (804, 460, 844, 700))
-SIGN = (352, 120, 672, 200)
+SIGN = (352, 296, 600, 364)
 SIGN_SCALE = 2
 
 # Each desk: its owner's name on the sign, the wall's colours and its two things (name, picture, size, where

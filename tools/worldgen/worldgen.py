@@ -606,7 +606,9 @@ def main():
                ("demo_blade", 700, 590, 0, 0, 7), ("demo_knife", 700, 590, 1, 7, 0),
                ("demo_candle", 320, 196), ("demo_hourglass", 180, 188), ("demo_pot", 278, 208),
                ("demo_nail", 936, 150), ("demo_picture", 560, 530), ("demo_letter", 420, 296)]
-    placed += [("demo_keeper", 956, 470), ("demo_note", 640, 240), ("demo_feather", 80, 560)]
+    # The keeper (64 x 96) stands on the floor's far edge in the right corner, above the dock of buttons
+    # (its Guide from 532 down), which would hide his lower half.
+    placed += [("demo_keeper", 956, 372), ("demo_note", 640, 240), ("demo_feather", 80, 560)]
     with open(os.path.join(ROOT, "scene.xml"), "w") as f:
         f.write('<?xml version="1.0" ?>\n<Scene>\n    <fields size="1">\n        <field>\n'
                 "            <index>1</index>\n"
