@@ -40,6 +40,10 @@ int EndSignal() {
 }
 
 void WatchDisplays() {
+    // A write on the X connection after its server has gone raises SIGPIPE, whose default action ends the
+    // process at once, before the library can report the broken connection: ignored, the write fails and
+    // the library reports it, so a lost display ends the run as it should.
+    std::signal(SIGPIPE, SIG_IGN);
     X11WatchConnections();
 }
 

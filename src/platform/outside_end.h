@@ -15,7 +15,8 @@ int EndSignal();
 
 // Keeps the X library from ending the process when a connection to the X server breaks (its default
 // calls exit() from inside whatever call found the break, with the sound thread still mixing) or when an
-// error is reported about a request (its default prints it and calls exit()). To be called first thing on
+// error is reported about a request (its default prints it and calls exit()), and a write to a server that
+// has gone from ending the process by SIGPIPE (ignored: the write fails). To be called first thing on
 // the main thread, before anything connects to a server, so that a display lost at any moment of the
 // start-up is caught.
 void WatchDisplays();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <ostream>
 #include <string>
@@ -48,6 +49,27 @@ TEST_P(EndSignals, TheFirstIsNotedAndTheSecondEndsTheProcess) {
                                        "12: the second did not end it)";
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), signal);
+}
+
+// With the displays watched, a write to a connection whose other end has gone fails instead of ending the
+// process (an X server that went away while the game was writing to it).
+TEST(DisplayWatch, AWriteToAConnectionWhoseOtherEndWentFailsAndDoesNotEndTheProcess) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::WatchDisplays();
+        int ends[2];
+        if (::pipe(ends) != 0)
+            ::_exit(10);
+        ::close(ends[0]);
+        const char byte = 0;
+        const ssize_t written = ::write(ends[1], &byte, 1);
+        ::_exit(written < 0 && errno == EPIPE ? 0 : 11);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child was ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no pipe, 11: the write did not fail with EPIPE";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndSignals,
