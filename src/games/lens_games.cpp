@@ -13,6 +13,8 @@
 #include "support/view_transform.h"
 #include "world/world_object_manager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -43,7 +45,7 @@ bool CLensFinding::DialogOpen() {
     return !g_GuiManager.openDialogs.empty();
 }
 
-void CLensFinding::DrawSceneIntoTarget() {
+void CLensFinding::DrawSceneIntoTarget(const TLensCut& cut) {
     TRenderTargetEntry* entry = Target();
     if (!entry || !entry->target)
         return;
@@ -51,11 +53,27 @@ void CLensFinding::DrawSceneIntoTarget() {
     if (!qel || !qel->Gfx_BeginScene(entry->target))
         return;
     qel->Gfx_Clear(0xFF000000u);
+    // The scene is drawn only where the cut reads it: the cut's rectangle in the target's texels, widened
+    // by two for the filter's neighbours at its edges and fractional corners. Filling the whole target, of
+    // which the lens shows a small part, costs the software renderer a full screen's pixels every update.
+    if (entry->sprite && cut.srcW > 0.0f && cut.srcH > 0.0f) {
+        const qelSprite* sprite = entry->sprite.get();
+        const float left = std::floor(sprite->tx + cut.srcX) - 2.0f;
+        const float top = std::floor(sprite->ty + cut.srcY) - 2.0f;
+        const float right = std::ceil(sprite->tx + cut.srcX + cut.srcW) + 2.0f;
+        const float bottom = std::ceil(sprite->ty + cut.srcY + cut.srcH) + 2.0f;
+        // Past the target's right and bottom the engine cuts the rectangle down itself.
+        const int x0 = static_cast<int>(std::max(left, 0.0f)), y0 = static_cast<int>(std::max(top, 0.0f));
+        const int x1 = static_cast<int>(right), y1 = static_cast<int>(bottom);
+        if (x1 > x0 && y1 > y0)
+            qel->Gfx_SetClipRect(x0, y0, x1 - x0, y1 - y0);
+    }
     rendering = true;
     g_DeferredDraws.backdrop.Render(false);
     g_SceneManager.RenderMiddle();
     g_SceneManager.RenderGame();
     rendering = false;
+    qel->Gfx_SetClipRect();
     qel->Gfx_EndScene();
 }
 
@@ -90,7 +108,7 @@ void CGlassFinding::Update(float dt) {
     g_GuiManager.Mouse().GetPointer(&mx, &my);
     cursor = g_worldObjectManager.FindFieldAt(mx, my, this) ? -1 : 0;
     g_CursorSet.SelectCursor(cursor);
-    DrawSceneIntoTarget();
+    DrawSceneIntoTarget(CutAt(mx, my));
 }
 
 CLensFinding::TLensCut CGlassFinding::CutAt(float mx, float my) const {
@@ -143,7 +161,7 @@ void CLupaFinding::Update(float dt) {
     const bool lens =
         g_worldObjectManager.FindFieldAt(mx, my, this) && !ObjectAtPoint(mx, my, this) && !DialogOpen();
     g_CursorSet.SelectCursor(lens ? -1 : 0);
-    DrawSceneIntoTarget();
+    DrawSceneIntoTarget(CutAt(mx, my));
 }
 
 CLensFinding::TLensCut CLupaFinding::CutAt(float mx, float my) const {

@@ -32,8 +32,9 @@ public:
     // parameters (0 when missing) and a use of the target.
     bool StartLens();
     // The screen backdrop and the scene's middle and game layers drawn into the target over opaque black,
-    // with the drawing flag up meanwhile (the lens is not drawn into its own picture).
-    void DrawSceneIntoTarget();
+    // with the drawing flag up meanwhile (the lens is not drawn into its own picture). Only the pixels
+    // `cut` reads are drawn: the rest of the target is never shown.
+    void DrawSceneIntoTarget(const TLensCut& cut);
     // Cuts `cut` out of the target's sprite and draws it; the sprite's texture rectangle is as before
     // afterwards. Nothing without a target.
     void DrawCut(const TLensCut& cut);

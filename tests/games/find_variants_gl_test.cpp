@@ -204,6 +204,50 @@ TEST_F(VariantsOnScreen, TheLensCutsTheSceneAroundTheMouseAlsoAfterARestore) {
     }
 }
 
+// The lens draws the scene into its target only about the cut it shows: every texel the cut reads, to its
+// edges, holds the scene (so the lens picture is whole), and texels well away from it keep the clear's black.
+TEST_F(VariantsOnScreen, TheTargetHoldsTheSceneWhereTheCutReadsItAndOnlyThere) {
+    struct Case {
+        const char* what;
+        int type; // 9 glass, 8 magnifier
+        std::vector<std::string> params;
+        int left, top, right, bottom; // the texels the cut reads about the mouse (right and bottom outside)
+    } cases[] = {
+        {"the glass, 40 x 30 about the mouse", 9, {"width:40", "height:30"}, -20, -15, 20, 15},
+        {"the glass moved by its offsets", 9, {"width:40", "height:30", "dx:20", "dy:-10"}, 0, -25, 40, 5},
+        {"the magnifier at twice the size",
+         8,
+         {"width:40", "height:40", "dx:20", "dy:20", "scale:2"},
+         -10,
+         -10,
+         10,
+         10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CLensFinding* lens = c.type == 9 ? static_cast<CLensFinding*>(Start<CGlassFinding>(c.params))
+                                         : static_cast<CLensFinding*>(Start<CLupaFinding>(c.params));
+        ASSERT_NE(lens->Target(), nullptr);
+        const int mx = 100, my = 80;
+        Frame(static_cast<float>(mx), static_cast<float>(my));
+        HTEXTURE texture = engine->Target_GetTexture(lens->Target()->target);
+        const int w = engine->Texture_GetWidth(&texture, false);
+        const uint32_t* texels = engine->Texture_Lock(texture, true, 0, 0, 0, 0);
+        ASSERT_NE(texels, nullptr);
+        for (int y = my + c.top; y < my + c.bottom; ++y)
+            for (int x = mx + c.left; x < mx + c.right; ++x)
+                ASSERT_EQ(texels[y * w + x], SceneColour(x, y))
+                    << std::hex << "texel " << std::dec << x << "," << y;
+        for (const auto& [x, y] :
+             {std::pair{mx + c.left - 10, my}, std::pair{mx + c.right + 10, my},
+              std::pair{mx, my + c.top - 10}, std::pair{mx, my + c.bottom + 10}, std::pair{2, 2}})
+            EXPECT_EQ(texels[y * w + x], 0xFF000000u) << "texel " << x << "," << y;
+        engine->Texture_Unlock(texture);
+        game.reset();
+        g_worldObjectManager.Reset();
+        g_worldObjectManager.LoadLocation("loc/Objects.xml", "loc/Objects.res");
+    }
+}
+
 // The target is the list's: a game that made it gives it back when it ends (a second lens game holding it
 // too keeps it until it ends as well); a target the list file declares stays for the next game.
 TEST_F(VariantsOnScreen, TheTargetIsGivenBackWhenTheGameEnds) {
