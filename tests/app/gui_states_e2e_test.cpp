@@ -37,20 +37,9 @@ const char* const kTheosPanel = "Data/Gui/Hiding/Pictures/toolbar_back_theo.png"
 
 // The mean colour of the panel frame's top edge (three pixels high), right of the rows.
 void FrameColour(const TScreenshot& shot, int rgb[3]) {
-    long sum[3] = {0, 0, 0};
-    int n = 0;
-    for (int y = kPanel[1]; y < kPanel[1] + 3; ++y)
-        for (int x = kPanel[0] + 260; x < kPanel[0] + 620; ++x) {
-            int r = 0, g = 0, b = 0;
-            if (!shot.Pixel(x, y, &r, &g, &b))
-                continue;
-            sum[0] += r;
-            sum[1] += g;
-            sum[2] += b;
-            ++n;
-        }
+    const std::array<double, 3> mean = MeanColour(shot, TTextBox(kPanel[0] + 260, kPanel[1], 360, 3));
     for (int i = 0; i < 3; ++i)
-        rgb[i] = n ? static_cast<int>(sum[i] / n) : -1;
+        rgb[i] = static_cast<int>(mean[i]);
 }
 
 // Whether the panel's frame is drawn in the colour (within 30 in each channel).

@@ -22,25 +22,6 @@ namespace fs = std::filesystem;
 // A new player named Anna, in the main menu from frame 470 on.
 const char* const kNewPlayer = "430 click 512 366\n440 text Anna\n450 click 437 462\n";
 
-// The mean colour of a box of a screenshot.
-std::array<double, 3> MeanColour(const TScreenshot& shot, const TTextBox& box) {
-    std::array<double, 3> sum{0.0, 0.0, 0.0};
-    int n = 0;
-    for (int y = box.top; y < box.top + box.height; ++y)
-        for (int x = box.left; x < box.left + box.width; ++x) {
-            int r = 0, g = 0, b = 0;
-            if (!shot.Pixel(x, y, &r, &g, &b))
-                continue;
-            sum[0] += r;
-            sum[1] += g;
-            sum[2] += b;
-            ++n;
-        }
-    for (double& channel : sum)
-        channel = n ? channel / n : 0.0;
-    return sum;
-}
-
 // Whether the box's mean colour is the colour, each channel within the tolerance.
 ::testing::AssertionResult HasMeanColour(const TScreenshot& shot, const TTextBox& box, int r, int g, int b,
                                          double tolerance) {
