@@ -328,18 +328,22 @@ void CMatch3WorldObject::Render() {
     if (bonus_emitter == -1 && teleport_emitter == -1)
         return;
     const float ox = g_viewTransform.offsetX, oy = g_viewTransform.offsetY;
+    // Drawn in a game window, the chip's effects fade with the window as the chip does.
+    IWorldGame& game = WorldGame();
+    const int limit =
+        game.RenderingInWindow() ? std::clamp(static_cast<int>(game.WindowAlpha()), 0, 255) : kOpaque;
     if (bonus_emitter != -1) {
         g_particleManager.SetEmitterPosition(
             bonus_emitter,
             qelVector(position.x + bonus_emitter_offset.x - ox, position.y + bonus_emitter_offset.y + oy),
             true);
         if (draw_effect)
-            g_particleManager.RenderEmitter(bonus_emitter, &kOpaque, true);
+            g_particleManager.RenderEmitter(bonus_emitter, &limit, true);
     }
     if (teleport_emitter != -1) {
         g_particleManager.SetEmitterPosition(teleport_emitter, qelVector(position.x - ox, position.y + oy),
                                              true);
-        g_particleManager.RenderEmitter(teleport_emitter, &kOpaque, true);
+        g_particleManager.RenderEmitter(teleport_emitter, &limit, true);
     }
 }
 

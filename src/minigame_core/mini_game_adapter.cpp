@@ -50,6 +50,11 @@ void CMiniGameAdapter::RenderAfter() {
     CGameAdapter::RenderAfter();
 }
 
+void CMiniGameAdapter::RenderEffects() {
+    CWindowScope scope(inWindow_);
+    CGameAdapter::RenderEffects();
+}
+
 void CMiniGameAdapter::SetWindowLook(const TSubGameBlock& look) {
     inWindow_ = true;
     field_->windowPosition = look.window_pos;

@@ -22,6 +22,9 @@ public:
     void Update(float dt, TFrameInput& input) override;
     void Render() override;
     void RenderAfter() override;
+    // The effects over the scene (a match-3 board's bursts among them) fade with the window only when the
+    // game plays in one.
+    void RenderEffects() override;
 
     // IMiniWindowGame
     void SetWindowLook(const TSubGameBlock& look) override;

@@ -1,6 +1,6 @@
 // The chip object: its look machine (refusals, sounds, hover), animations by layer count, the end of a
 // look's animations (idle variants, a lost layer, removal once accepted), the delayed bonus effect and
-// the emitters it owns.
+// the emitters it owns, and its effects drawn no more opaque than the game window it is drawn in.
 #include "match3_fixture.h"
 
 #include "modules/particles/mp_manager.h"
@@ -284,6 +284,39 @@ TEST_F(Chip, TheBonusEffectStartsAfterItsDelayAndOnlyOwnedEmittersAreDestroyed) 
     EXPECT_EQ(chip->bonus_emitter, -1);
     EXPECT_EQ(emitters.GetEmitter(own), nullptr);
     EXPECT_NE(emitters.GetEmitter(foreign), nullptr);
+}
+
+// A chip drawn in a game window (the controller draws the window game's objects) draws its bonus effect and
+// its teleport effect no more opaque than the window's fade, as its looks are; drawn as the scene, opaque.
+TEST_F(Chip, ItsEffectsFadeWithTheWindowItIsDrawnIn) {
+    DeclareEffects({"spark"});
+    CMatch3WorldObject* chip = MakeChip();
+    chip->bonus_emitter = g_particleManager.CreateEmitter("spark");
+    chip->teleport_emitter = g_particleManager.CreateEmitter("spark");
+    ASSERT_NE(chip->bonus_emitter, -1);
+    ASSERT_NE(chip->teleport_emitter, -1);
+    chip->draw_effect = true;
+    const struct {
+        bool inWindow;
+        float windowAlpha;
+        int expected;
+    } cases[] = {{true, 90.0f, 90}, {true, 0.0f, 0}, {true, 255.0f, 255}, {false, 90.0f, 255}};
+    for (const auto& c : cases) {
+        game.renderingInWindow = c.inWindow;
+        game.windowAlpha = c.windowAlpha;
+        // The teleport effect is drawn last: with it gone, the bonus effect is the last one drawn.
+        for (const int teleport : {chip->teleport_emitter, -1}) {
+            const int kept = chip->teleport_emitter;
+            chip->teleport_emitter = teleport;
+            chip->Render();
+            chip->teleport_emitter = kept;
+            EXPECT_EQ(g_particleManager.LastDrawnEmitter(), teleport != -1 ? teleport : chip->bonus_emitter);
+            EXPECT_EQ(g_particleManager.LastDrawnAlphaLimit(), c.expected)
+                << c.inWindow << " " << c.windowAlpha << " teleport " << teleport;
+        }
+    }
+    game.renderingInWindow = false;
+    game.windowAlpha = 255.0f;
 }
 
 } // namespace

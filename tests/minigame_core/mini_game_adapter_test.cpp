@@ -1,5 +1,6 @@
-// The mini-game adapter: a game played as a scene of its own draws and steps without the window's alpha,
-// a game opened in a mini-game window with it, and the window flag is given back after each call.
+// The mini-game adapter: a game played as a scene of its own draws (its effects too) and steps without the
+// window's alpha, a game opened in a mini-game window with it, and the window flag is given back after each
+// call.
 #include "minigame_core/field_mini_game.h"
 #include "minigame_core/mini_game_adapter.h"
 #include "minigame_core/mini_game_env.h"
@@ -21,6 +22,7 @@ public:
     void Update(float) override { seen_->push_back(MiniWindowAlpha()); }
     void Render() override { seen_->push_back(MiniWindowAlpha()); }
     void RenderAfter() override { seen_->push_back(MiniWindowAlpha()); }
+    void RenderEffects() override { seen_->push_back(MiniWindowAlpha()); }
 
 private:
     std::vector<int>* seen_;
@@ -43,7 +45,8 @@ TEST_F(MiniGamesTest, AGamePlayedAsTheSceneIsOpaqueAndAWindowGameTakesTheWindows
         adapter.Update(0.02f, frame);
         adapter.Render();
         adapter.RenderAfter();
-        EXPECT_EQ(seen, std::vector<int>(3, c.expected))
+        adapter.RenderEffects();
+        EXPECT_EQ(seen, std::vector<int>(4, c.expected))
             << "window alpha " << c.windowAlpha << (c.opened ? ", in a window" : ", as the scene");
         // Outside the adapter's calls the flag is back at its resting value: drawing takes the window's
         // alpha.

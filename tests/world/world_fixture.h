@@ -33,6 +33,9 @@ public:
     std::set<const CWorldObject*> subGameObjects;
     bool windowOpen = false;
     bool freeSearch = false;
+    // The controller drawing a window game's objects, and the window's fade.
+    bool renderingInWindow = false;
+    float windowAlpha = 255.0f;
     TSubLocationWindow window;
     // Runs when an object asks for the top dialog (there is none).
     std::function<void()> onTopDialogName;
@@ -44,6 +47,8 @@ public:
         return {};
     }
     bool FreeSearchMode() override { return freeSearch; }
+    bool RenderingInWindow() override { return renderingInWindow; }
+    float WindowAlpha() override { return windowAlpha; }
     bool IsSubGameObject(const CWorldObject* o) override { return subGameObjects.count(o) > 0; }
     bool HasSubGameFor(const CWorldObject* o) override { return subGameObjects.count(o) > 0; }
     void OpenObjectCloseUp(CWorldObject*) override { log.push_back("close-up"); }
