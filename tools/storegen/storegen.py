@@ -1,21 +1,21 @@
 #!/usr/bin/env python3
-"""Writes the demo's storeroom into "data/Data/Maps/Demo/Storeroom": a small hidden-object scene (sub-location 74,
-its spot in a free place of the location map, given by tools/guigen/map_spots_gui.py) with a trunk whose lock
-is a swap puzzle played in a mini-game window (the chest's pieces, data/Data/Maps/Demo/MiniGames/swap.xml).
-The puzzle has an inside view: won, the window stays open and turns to the trunk's inside, a scene of its
-own with a ring and a sealed letter; the ring clicked there goes into the inventory. Closed and opened again,
-the window shows the inside view at once; the letter clicked there opens, and with nothing left to do inside
-the trunk the window closes. The room's one listed find, the jar on the shelf, wins the room. The
-room opens on a conversation with the keeper, which holds its game back until a click, and the wind from the
-door drifts leaves over its wall. A room of its own, so that the window staying open after its win, the
-conversation and the leaves change no run of another room. The hint points out neither the jar nor the
-trunk: it walks into the puzzle behind the trunk, still to be played (not yet begun, or left before its win
-with its inside view still to come), and its glow settles on the trunk.
+"""Writes the demo's storeroom into "data/Data/Maps/Demo/Storeroom": a small hidden-object scene (sub-location
+74, its spot in a free place of the location map, given by tools/guigen/map_spots_gui.py) with a trunk whose
+lock is a swap puzzle played in a mini-game window (the chest's pieces,
+data/Data/Maps/Demo/MiniGames/swap.xml). The puzzle has an inside view: won, the window stays open and turns
+to the trunk's inside, a scene of its own with a ring and a sealed letter; the ring clicked there goes into
+the inventory. Closed and opened again, the window shows the inside view at once; the letter clicked there
+opens. The room's one listed find, the jar on
+the shelf, wins the room. The room opens on a conversation with the keeper, which holds its game back until a
+click, and the wind from the door drifts leaves over its wall. A room of its own, so that the window staying
+open after its win, the conversation and the leaves change no run of another room. The hint points out neither
+the jar nor the trunk: it walks into the puzzle behind the trunk, still to be played (not yet begun, or left
+before its win with its inside view still to come), and its glow settles on the trunk.
 
-It draws the pictures (the room, the trunk, the jar, the ring, the letter shut and open), writes the objects, the two scene
-layouts, the conversation, the texts, the ring's icon in the location's object sprites, the room's picture in the location's
-sprites, the sub-location and its spot. Shared files are edited additively (between marker lines, or by
-whole entries of this room), so a new run replaces what an earlier run added.
+It draws the pictures (the room, the trunk, the jar, the ring, the letter shut and open), writes the objects,
+the two scene layouts, the conversation, the texts, the ring's icon in the location's object sprites, the
+room's picture in the location's sprites, the sub-location and its spot. Shared files are edited additively
+(between marker lines, or by whole entries of this room), so a new run replaces what an earlier run added.
 
 The positions below are what the end-to-end run clicks: keep tests/app/storeroom_e2e_test.cpp in
 step when they change.
@@ -212,7 +212,8 @@ def room():
     return {
         "sub": SUB_LOCATION,
         "sprites": (BEGIN, END, DATA_ROOT, [("spt_store_room", "storeroom.png", 1024, 768, None)]),
-        "objects": (DATA_ROOT + "/Objects/", ["{}/Objects/store_{}.xml".format(DATA_ROOT, name) for name in things]),
+        "objects": (DATA_ROOT + "/Objects/",
+                    ["{}/Objects/store_{}.xml".format(DATA_ROOT, name) for name in things]),
         "texts": (("store_",), TEXTS),
         # The puzzle comes before the room: the room is the sub-location's last game, so that its win ends the
         # sub-location; the puzzle, a sub-game, is played only in its window.
