@@ -6,7 +6,8 @@
 // again shows the inside view once more, as a game the player's progress records as completed; the ring
 // clicked in it goes into the inventory, the window staying open on the letter still to be opened. The hint
 // points out neither the jar nor the trunk itself: it walks into the trunk's puzzle, still to be played, and
-// its glow settles on the trunk, before the puzzle is begun and after it was left unsolved.
+// its glow settles on the trunk, before the puzzle is begun and after it was left unsolved; with the ring
+// held, it leads to the casket on the shelf that takes it.
 #include "fixtures/region_likeness.h"
 #include "fixtures/screen_text.h"
 #include "fixtures/shown_picture.h"
@@ -35,6 +36,8 @@ struct TBox {
 };
 const TBox kTrunkBox{150, 470, 140, 90};
 const TBox kJarBox{760, 248, 40, 52};
+// The casket on the shelf, which takes the ring.
+const TBox kCasketBox{850, 262, 56, 38};
 // The conversation: its line of text and the keeper's portrait beside it.
 const TTextBox kTalkText(172, 600, 680, 40);
 const char* const kPortrait = "Data/Scripts/Dialogs/Pictures/keeper_portrait.png";
@@ -49,8 +52,9 @@ const int kWallBottom = 240;
 const char* const kRing = "Data/Maps/Demo/Storeroom/Pictures/ring.png";
 const char* const kLetter = "Data/Maps/Demo/Storeroom/Pictures/letter.png";
 const char* const kLetterOpen = "Data/Maps/Demo/Storeroom/Pictures/letter_open.png";
-// The trunk where the room shows it.
+// The trunk and the casket where the room shows them.
 const char* const kTrunk = "Data/Maps/Demo/Storeroom/Pictures/trunk.png";
+const char* const kCasket = "Data/Maps/Demo/Storeroom/Pictures/casket.png";
 // The won puzzle: every piece home makes the whole picture, 270 by 270 at 377, 215.
 const char* const kPuzzleHome = "Data/Maps/Demo/MiniGames/Pictures/swap_home.png";
 
@@ -233,6 +237,45 @@ TEST_F(StoreroomRun, AWonPuzzleTurnsToItsInsideViewWhichComesBackWhenTheWindowOp
     EXPECT_FALSE(ShowsDemoPicture(taken, kRing, 400, 250));
     EXPECT_TRUE(ShowsDemoPicture(taken, kLetter, 520, 380));
     EXPECT_FALSE(ShowsDemoPicture(taken, kLetterOpen, 520, 380));
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// The ring taken from the trunk's inside view and the window closed, the casket on the shelf takes the ring:
+// the hint, with nothing else to point out, leads from the ring held to the casket, and its glow settles on
+// the casket alone.
+TEST_F(StoreroomRun, TheHintLeadsFromTheRingHeldToTheCasketThatTakesIt) {
+    // The swaps end at frame 1100; the ring at 1160, its panel at 1240, the close button at 1320, the hint at
+    // 1420; shots just before the hint and after its flight.
+    const std::vector<int> dealt =
+        OpenTheDeal(std::string(kNewPlayer) + kIntoTheRoom + kTrunkClick, 880, "QEL_SCREENSHOTS=1418,1570");
+    ASSERT_EQ(dealt.size(), 9u) << output;
+    ASSERT_EQ(PlayOnTo(SwapsHomeClicksEndingAt(dealt, 1100) +
+                           "1160 click 424 294\n1240 click 512 330\n"
+                           "1320 click 684 178\n1420 click " +
+                           kHintButton + "\n",
+                       1600),
+              0)
+        << output;
+    const int ring = TraceFrame("inventory store_ring 1");
+    ASSERT_GE(ring, 1240) << output;
+    ASSERT_LT(ring, 1320) << output;
+    const int closed = TraceFrame("window 1 closed");
+    ASSERT_GE(closed, 1320) << output;
+    ASSERT_LT(closed, 1418) << output;
+    const int hinted = TraceFrame("sound get_hint");
+    ASSERT_GE(hinted, 1420) << output;
+    ASSERT_LE(hinted, 1425) << output;
+    EXPECT_EQ(TraceFrame("hint store_casket"), hinted) << output;
+    EXPECT_EQ(TraceFrame("hint store_trunk"), -1) << output;
+
+    const TScreenshot shown = Shot(1418), glowing = Shot(1570);
+    EXPECT_TRUE(ShowsDemoPicture(shown, kCasket, kCasketBox.left, kCasketBox.top)) << "the casket";
+    EXPECT_GT(ChangedPixels(shown, glowing, kCasketBox), kCasketBox.width * kCasketBox.height / 6)
+        << "the glow on the casket";
+    // The leaves drifting past may cross the trunk and the jar, but no glow settles there.
+    EXPECT_LE(ChangedPixels(shown, glowing, kTrunkBox), kTrunkBox.width * kTrunkBox.height / 16)
+        << "the trunk";
+    EXPECT_LE(ChangedPixels(shown, glowing, kJarBox), kJarBox.width * kJarBox.height / 16) << "the jar";
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

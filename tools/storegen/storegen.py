@@ -5,17 +5,19 @@ lock is a swap puzzle played in a mini-game window (the chest's pieces,
 data/Data/Maps/Demo/MiniGames/swap.xml). The puzzle has an inside view: won, the window stays open and turns
 to the trunk's inside, a scene of its own with a ring and a sealed letter; the ring clicked there goes into
 the inventory. Closed and opened again, the window shows the inside view at once; the letter clicked there
-opens. The room's one listed find, the jar on
-the shelf, wins the room. The room opens on a conversation with the keeper, which holds its game back until a
-click, and the wind from the door drifts leaves over its wall. A room of its own, so that the window staying
-open after its win, the conversation and the leaves change no run of another room. The hint points out neither
-the jar nor the trunk: it walks into the puzzle behind the trunk, still to be played (not yet begun, or left
-before its win with its inside view still to come), and its glow settles on the trunk.
+opens. The room's one listed find, the jar on the shelf, wins the room. The room opens on a conversation with
+the keeper, which holds its game back until a click, and the wind from the door drifts leaves over its wall. A
+room of its own, so that the window staying open after its win, the conversation and the leaves change no run
+of another room. The hint points out neither the jar nor the trunk: it walks into the puzzle behind the trunk,
+still to be played (not yet begun, or left before its win with its inside view still to come), and its glow
+settles on the trunk. With the ring taken, the casket on the shelf takes it, and the hint leads from the ring
+held to the casket.
 
-It draws the pictures (the room, the trunk, the jar, the ring, the letter shut and open), writes the objects,
-the two scene layouts, the conversation, the texts, the ring's icon in the location's object sprites, the
-room's picture in the location's sprites, the sub-location and its spot. Shared files are edited additively
-(between marker lines, or by whole entries of this room), so a new run replaces what an earlier run added.
+It draws the pictures (the room, the trunk, the jar, the casket empty and holding the ring, the ring, the
+letter shut and open), writes the objects, the two scene layouts, the conversation, the texts, the ring's icon
+in the location's object sprites, the room's picture in the location's sprites, the sub-location and its spot.
+Shared files are edited additively (between marker lines, or by whole entries of this room), so a new run
+replaces what an earlier run added.
 
 The positions below are what the end-to-end run clicks: keep tests/app/storeroom_e2e_test.cpp in
 step when they change.
@@ -54,10 +56,11 @@ SHELF_Y = 300
 FLOOR_TOP = 500
 
 # The room's things: name, picture size, where its picture's corner stands, and what a click does
-# ("listed": found, the room's goal; "window": opens the puzzle).
+# ("listed": found, the room's goal; "window": opens the puzzle; "takes": takes the ring from the inventory).
 THINGS = [
     ("jar", (40, 52), (760, SHELF_Y - 52), "listed"),
     ("trunk", (140, 90), (150, 470), "window"),
+    ("casket", (56, 38), (850, SHELF_Y - 38), "takes"),
 ]
 # The inside view's things, inside the window: the ring goes into the inventory; the sealed letter, clicked,
 # opens. The inside view holds the window open while a thing in it has a state still to come (the letter
@@ -75,6 +78,7 @@ TEXTS = {
     "store_jar": "Jar of honey",
     "store_ring": "Ring",
     "store_letter": "Letter",
+    "store_casket": "Casket",
 }
 
 
@@ -141,7 +145,18 @@ TALK_AT = (180, 610)
 # The wind the room names (data/Data/Scripts/Wind/Declaration.xml): leaves falling over the room.
 WIND = "leafs1"
 
-DRAW = {"jar": jar, "trunk": trunk, "ring": ring, "letter": letter}
+def casket(x, y, w, h, holding=False):
+    """A small red casket, open, its lining dark; holding the ring, a gold band and a blue stone in it."""
+    if y < 10:
+        return (150, 30, 40, 255) if 2 <= x < w - 2 else CLEAR
+    if 2 <= x < w - 2 and 12 <= y < 18:
+        if holding and abs(x - w / 2) < 10:
+            return (40, 90, 220, 255) if abs(x - w / 2) < 3 else (230, 190, 60, 255)
+        return (40, 20, 30, 255)
+    return (180, 40, 50, 255)
+
+
+DRAW = {"jar": jar, "trunk": trunk, "ring": ring, "letter": letter, "casket": casket}
 
 
 # --- records ----------------------------------------------------------------------------------------------
@@ -166,6 +181,16 @@ def object_file(name, kind):
     if kind == "window":
         return unhinted(found_object("store_" + name, "store_" + name, "store_" + name, path, layer=1, decor=1,
                                      click_state=True))
+    if kind == "takes":
+        # The casket takes the ring once it is in the inventory, and then shows it; the hint, with the ring
+        # held and nothing else to point out, leads to the casket.
+        full = "{}/Pictures/{}_ring.png".format(DATA_ROOT, name)
+        return ("<Object>\n    <name>store_{n}</name>\n    <name_desc>store_{n}</name_desc>\n"
+                "    <type>store_{n}</type>\n    <states>\n        <state>\n            <sprite>{p}</sprite>\n"
+                "            <inventory_cast_obj>store_ring</inventory_cast_obj>\n        </state>\n"
+                "        <state>\n            <sprite>{f}</sprite>\n        </state>\n    </states>\n"
+                "    <sprite>{p}</sprite>\n    <layer>3</layer>\n    <decor>1</decor>\n"
+                "    <hide_alpha>255</hide_alpha>\n</Object>\n").format(n=name, p=path, f=full)
     if kind == "opens":
         opened = "{}/Pictures/{}_open.png".format(DATA_ROOT, name)
         return found_object("store_" + name, "store_" + name, "store_" + name, path, layer=3, decor=1,
@@ -232,6 +257,9 @@ def main():
         write_png(os.path.join(PICTURES, name + ".png"), w, h,
                   lambda x, y, d=DRAW[name], w=w, h=h: d(x, y, w, h))
         write(os.path.join(OBJECTS, "store_{}.xml".format(name)), object_file(name, kind))
+        if kind == "takes":
+            write_png(os.path.join(PICTURES, name + "_ring.png"), w, h,
+                      lambda x, y, w=w, h=h: casket(x, y, w, h, holding=True))
         if kind == "opens":
             write_png(os.path.join(PICTURES, name + "_open.png"), w, h,
                       lambda x, y, w=w, h=h: letter_open(x, y, w, h))
