@@ -44,23 +44,52 @@ float CNoticeBoard::Opacity() const {
     return std::clamp(std::min(in, out), 0.0f, 1.0f);
 }
 
-std::wstring FitNoticeLine(const std::wstring& line, float maxWidth,
-                           const std::function<float(const std::wstring&)>& widthOf) {
-    if (widthOf(line) <= maxWidth)
-        return line;
+namespace {
+
+// A word wider than the width keeps as much of its end as fits behind "...", cut at a '/' where one stands
+// in what is kept, so that the path reads from a folder's start.
+std::wstring ShortenWord(const std::wstring& word, float maxWidth,
+                         const std::function<float(const std::wstring&)>& widthOf) {
     const std::wstring dots = L"...";
-    // Characters kept from the start and from the end; the end (a file's name) gets the larger share.
-    size_t head = line.size() / 2, tail = line.size() - head;
-    while (head + tail > 0) {
-        if (tail > head)
-            --tail;
-        else
-            --head;
-        const std::wstring fitted = line.substr(0, head) + dots + line.substr(line.size() - tail);
-        if (widthOf(fitted) <= maxWidth || head + tail == 0)
-            return fitted;
+    size_t keep = 0;
+    while (keep < word.size() && widthOf(dots + word.substr(word.size() - keep - 1)) <= maxWidth)
+        ++keep;
+    std::wstring tail = word.substr(word.size() - keep);
+    const size_t slash = tail.find(L'/');
+    if (slash != std::wstring::npos && slash + 1 < tail.size())
+        tail.erase(0, slash);
+    return dots + tail;
+}
+
+} // namespace
+
+std::vector<std::wstring> LayNoticeLines(const std::wstring& text, float maxWidth,
+                                         const std::function<float(const std::wstring&)>& widthOf) {
+    std::vector<std::wstring> lines;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find(L'\n', start), text.size());
+        std::wstring line;
+        bool begun = false;
+        for (size_t at = start; at < end;) {
+            const size_t space = std::min(text.find(L' ', at), end);
+            std::wstring word = text.substr(at, space - at);
+            at = space + 1;
+            if (word.empty())
+                continue;
+            if (widthOf(word) > maxWidth)
+                word = ShortenWord(word, maxWidth, widthOf);
+            if (begun && widthOf(line + L' ' + word) > maxWidth) {
+                lines.push_back(line);
+                line.clear();
+                begun = false;
+            }
+            line += (begun ? L" " : L"") + word;
+            begun = true;
+        }
+        lines.push_back(line);
+        start = end + 1;
     }
-    return dots;
+    return lines;
 }
 
 void CNoticeBoard::Render(int pictureWidth, int pictureHeight) {
@@ -70,21 +99,19 @@ void CNoticeBoard::Render(int pictureWidth, int pictureHeight) {
     EngineRef qel;
     if (!qel)
         return;
-    // A line wider than the picture would lose both its ends off the screen.
-    const float maxWidth = static_cast<float>(pictureWidth);
+    // The band keeps a margin from the picture's sides; its text, inside the band's own margins, is wrapped
+    // to fit it.
+    const float bandWidth = std::max(static_cast<float>(pictureWidth) - 2.0f * kSideMargin, kMinBandWidth);
     const auto widthOf = [this](const std::wstring& s) { return font->GetStringWidth(s.c_str()); };
     std::wstring text;
-    const std::wstring whole = WidenUtf8(current);
-    for (size_t start = 0; start <= whole.size();) {
-        const size_t end = std::min(whole.find(L'\n', start), whole.size());
-        if (start > 0)
-            text += L'\n';
-        text += FitNoticeLine(whole.substr(start, end - start), maxWidth, widthOf);
-        start = end + 1;
-    }
+    const std::vector<std::wstring> laid =
+        LayNoticeLines(WidenUtf8(current), bandWidth - kTextMargin, widthOf);
+    for (size_t i = 0; i < laid.size(); ++i)
+        text += (i > 0 ? L"\n" : L"") + laid[i];
     const float lineHeight = font->height > 0.0f ? font->height * font->scale : 16.0f;
     const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), L'\n'));
-    const float width = std::max(font->GetStringWidth(text.c_str()) + 48.0f, 320.0f);
+    const float width =
+        std::min(std::max(font->GetStringWidth(text.c_str()) + kTextMargin, kMinBandWidth), bandWidth);
     const float height = lineHeight * static_cast<float>(lines) + 28.0f;
     const float x1 = (static_cast<float>(pictureWidth) - width) * 0.5f;
     // The band stands a third of the way down the picture: the play screen keeps its list, strip and buttons

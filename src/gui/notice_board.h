@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 class qelFont;
 
@@ -18,12 +19,17 @@ public:
     static constexpr float kFadeSeconds = 0.4f;
     // Notices waiting behind the one shown; later ones are dropped.
     static constexpr size_t kMaxWaiting = 4;
+    // The band's least width, the room it leaves at the picture's sides and the room its text leaves
+    // inside it (both sides together).
+    static constexpr float kMinBandWidth = 320.0f;
+    static constexpr float kSideMargin = 32.0f;
+    static constexpr float kTextMargin = 48.0f;
 
     // Queues a notice; a text equal to the one shown or to the last waiting one is not repeated.
     void ShowNotice(const std::string& text) override;
     void Update(float dt);
     // Draws the shown notice centred across a picture of the given size, a third of the way down, clear
-    // of the play screen's controls.
+    // of the play screen's controls, on a band inside the picture that its lines are wrapped to.
     void Render(int pictureWidth, int pictureHeight);
     // Back to no notice and an empty queue (the font stays).
     void Reset();
@@ -42,9 +48,10 @@ private:
     std::deque<std::string> waiting;
 };
 
-// A line of a notice made to fit the width (as the function measures it): one too wide loses characters from
-// its middle, shown as "...", so that its start and its end (a file's name) stay readable.
-std::wstring FitNoticeLine(const std::wstring& line, float maxWidth,
-                           const std::function<float(const std::wstring&)>& widthOf);
+// A notice laid out in lines no wider than the width (as the function measures it): each of its own lines
+// ('\n') is wrapped at its spaces as prose is; a word that alone is wider than the width (a long path) keeps
+// its end, a file's name, behind a leading "...", from a '/' on where its end still fits.
+std::vector<std::wstring> LayNoticeLines(const std::wstring& text, float maxWidth,
+                                         const std::function<float(const std::wstring&)>& widthOf);
 
 extern CNoticeBoard g_NoticeBoard;

@@ -1,13 +1,14 @@
 // Achievements earned by playing, through the real program: the boathouse won with no hint awards the
 // demo's first medal at the find that wins it, and with no more than two misses the second too. Their
-// pop-ups open together, the second below the first, each reading its medal's title and what earned it, and
-// close after their time; back in the main menu the achievements gallery draws the medals earned, and its
-// tool tip names the one under the pointer.
+// pop-ups open together, the second below the first, each reading its medal's title and what earned it on
+// an opaque panel, and close after their time; back in the main menu the achievements gallery draws the
+// medals earned, and its tool tip names the one under the pointer.
 #include "fixtures/demo_pictures.h"
 #include "fixtures/screen_text.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -91,6 +92,16 @@ TEST_P(AchievementsRun, TheBoathouseWonWithoutAHintEarnsTheMedalsShownInPopUpsAn
             ExpectPictureOver(popups, popupBack, 690, 162, 690 + x, 162 + y, black, 24, "the second pop-up");
     } else {
         EXPECT_FALSE(ShowsText(popups, second, {"Steady hand"}));
+    }
+    // Each pop-up's panel is opaque: beside its icon (a strip 6 x 56 at 5, 12 of it) it shows the panel's own
+    // colour, not the boathouse's wall through it.
+    for (const int top : {72, 162}) {
+        if (top == 162 && !c.steadyHand)
+            continue;
+        const std::array<double, 3> panel = MeanColour(popups, {695, top + 12, 6, 56});
+        const double expected[3] = {30.0, 40.0, 60.0};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(panel[i], expected[i], 4.0) << "the pop-up at " << top << ", channel " << i;
     }
     // Gone once closed.
     EXPECT_FALSE(ShowsText(Shot(1300), first, {"Sharp eye"}));

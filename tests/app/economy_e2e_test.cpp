@@ -310,4 +310,29 @@ TEST_F(EconomyRun, ADoubleClickOnAnArticleBuysNothing) {
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
+// The Close buttons of the shop and the laboratory wear their word on their face, in the row of the shop's
+// switch to the garden (160 x 40 at 840, 690): the word is read on the button, and no caption of its own
+// stands below it. Opened from the room's Shop (812, 620) and Lab (872, 620) buttons.
+TEST_F(EconomyRun, TheShopAndTheLaboratoryCloseButtonsCarryTheirWord) {
+    const struct {
+        const char* dialog;
+        int x;
+    } opened[] = {{"shop_dialog", 812}, {"laboratory_dialog", 872}};
+    for (const auto& c : opened) {
+        SCOPED_TRACE(c.dialog);
+        fs::remove_all(home / "data");
+        fs::create_directories(home / "data");
+        const std::string script = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
+                                   "560 click 512 364\n606 click 512 364\n700 click " +
+                                   std::to_string(c.x) + " 620\n";
+        ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=770 QEL_SCREENSHOTS=760"), 0) << output;
+        const int open = TraceFrame(std::string("dialog ") + c.dialog);
+        ASSERT_GE(open, 700) << output;
+        ASSERT_LT(open, 740) << output;
+        const TScreenshot shot = Shot(760);
+        EXPECT_TRUE(ShowsText(shot, {844, 694, 152, 32}, {"Close"}));
+        EXPECT_FALSE(ShowsText(shot, {820, 730, 204, 38}, {"Close"})) << "a caption below the button";
+    }
+}
+
 } // namespace

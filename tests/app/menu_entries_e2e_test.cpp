@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -163,22 +164,45 @@ TEST_F(MenuEntriesRun, TheExtrasMusicPanelPlaysStopsAndSavesTheTrack) {
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
-// A documents folder with a long path: the notice of the saved track is made to fit the screen by leaving
-// out the middle of the path, so that "Saved as" and the file's name both stay on the screen to read.
-TEST_F(MenuEntriesRun, TheSavedNoticeOfALongFolderKeepsTheFileNameOnTheScreen) {
+// A documents folder with a long path: the notice of a saved file (the music tab's track, the concept
+// art's picture) stands inside the screen, its band clear of the screen's sides (there, at the band's rows,
+// the screen shows what it shows above the band), and reads "Saved as" and the file's name: only the path,
+// wider than the band, loses its start.
+TEST_F(MenuEntriesRun, TheSavedNoticeOfALongFolderStaysInsideTheScreenAndKeepsTheFileName) {
     const fs::path documents = home / "a_documents_folder_whose_name_is_long_enough" /
                                "and_lies_below_another_long_folder_name" /
                                "and_one_more_of_them_for_good_measure";
-    const std::string script = std::string(kNewPlayer) + Click(480, kExtras[0], kExtras[1]) +
-                               Click(530, kMusicTab[0], kMusicTab[1]) + Click(600, kSave[0], kSave[1]);
-    ASSERT_EQ(Run(Script(script) + "XDG_DOCUMENTS_DIR='" + documents.string() +
-                  "' QEL_MAX_FRAMES=640 QEL_SCREENSHOTS=630"),
-              0)
-        << output;
-    ASSERT_TRUE(fs::exists(documents / "QelAdventure" / "evening_song.wav")) << output;
-    ASSERT_NE(TraceFrame("notice Saved as " + (documents / "QelAdventure" / "evening_song.wav").string()), -1)
-        << output;
-    EXPECT_TRUE(ShowsText(Shot(630), {0, 226, 1024, 60}, {"Saved as", "evening_song.wav"}));
+    const struct {
+        const char* what;
+        std::string clicks;
+        const char* file;
+        int shot;
+    } saves[] = {
+        {"the music tab", Click(530, kMusicTab[0], kMusicTab[1]) + Click(600, kSave[0], kSave[1]),
+         "evening_song.wav", 630},
+        {"the concept art", Click(530, 362, 162) + Click(545, 512, 542), "evening_sketch.png", 600},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.what);
+        fs::remove_all(home / "data");
+        fs::create_directories(home / "data");
+        const std::string script = std::string(kNewPlayer) + Click(480, kExtras[0], kExtras[1]) + save.clicks;
+        ASSERT_EQ(Run(Script(script) + "XDG_DOCUMENTS_DIR='" + documents.string() + "' QEL_MAX_FRAMES=" +
+                      std::to_string(save.shot + 10) + " QEL_SCREENSHOTS=" + std::to_string(save.shot)),
+                  0)
+            << output;
+        const fs::path saved = documents / "QelAdventure" / save.file;
+        ASSERT_TRUE(fs::exists(saved)) << output;
+        ASSERT_NE(TraceFrame("notice Saved as " + saved.string()), -1) << output;
+        const TScreenshot shot = Shot(save.shot);
+        EXPECT_TRUE(ShowsText(shot, {0, 226, 1024, 60}, {"Saved as", save.file}));
+        for (const int x : {0, 1008}) {
+            const std::array<double, 3> beside = MeanColour(shot, {x, 250, 16, 12});
+            const std::array<double, 3> above = MeanColour(shot, {x, 196, 16, 12});
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(beside[c], above[c], 6.0) << "the band reaches the screen's side at x " << x;
+        }
+    }
 }
 
 } // namespace

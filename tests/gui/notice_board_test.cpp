@@ -104,24 +104,35 @@ TEST_F(NoticeBoardTest, PlayerNoticesReachTheInstalledBoardOnly) {
     EXPECT_EQ(board.Waiting(), 0u);
 }
 
-// A line wider than the picture loses characters from its middle (its end, a file's name, keeps the larger
-// share); one that fits is left alone. Each character is 10 wide here.
-TEST(FitNoticeLine, ALineTooWideLosesItsMiddleAndKeepsItsEnds) {
+// A notice is wrapped at its spaces into lines no wider than the width, its own line breaks kept; only a
+// word that alone is wider (a long path) is shortened, keeping its end from a '/' behind "...". Each
+// character is 10 wide here.
+TEST(LayNoticeLines, ProseWrapsAndOnlyAWordTooWideLosesItsStart) {
     const auto width = [](const std::wstring& s) { return 10.0f * static_cast<float>(s.size()); };
     const struct {
-        std::wstring line;
+        std::wstring text;
         float max;
-        std::wstring fitted;
+        std::vector<std::wstring> lines;
     } cases[] = {
-        {L"Saved as /a/b/song.wav", 300.0f, L"Saved as /a/b/song.wav"},
-        {L"Saved as /home/player/Documents/Game/song.wav", 300.0f, L"Saved as /hom.../Game/song.wav"},
-        {L"abcdefghij", 70.0f, L"ab...ij"},
-        {L"abcdefghij", 20.0f, L"..."},
-        {L"", 10.0f, L""}};
+        {L"Saved as /a/b/song.wav", 300.0f, {L"Saved as /a/b/song.wav"}},
+        {L"Saved as /home/player/Documents/Game/song.wav",
+         300.0f,
+         {L"Saved as", L".../Documents/Game/song.wav"}},
+        {L"Saved as /home/player/Documents/Game/song.wav", 200.0f, {L"Saved as", L".../Game/song.wav"}},
+        {L"Saved as /home/player/Documents/Game/song.wav", 160.0f, {L"Saved as", L".../song.wav"}},
+        {L"The file could not be saved: the folder is full.",
+         200.0f,
+         {L"The file could not", L"be saved: the folder", L"is full."}},
+        {L"One line\nand another one", 100.0f, {L"One line", L"and", L"another", L"one"}},
+        {L"abcdefghij", 70.0f, {L"...ghij"}},
+        {L"abcdefghij", 20.0f, {L"..."}},
+        {L"", 10.0f, {L""}}};
     for (const auto& c : cases) {
-        const std::wstring fitted = FitNoticeLine(c.line, c.max, width);
-        EXPECT_EQ(fitted, c.fitted);
-        EXPECT_LE(width(fitted), std::max(c.max, width(L"...")));
+        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+        const std::vector<std::wstring> lines = LayNoticeLines(c.text, c.max, width);
+        EXPECT_EQ(lines, c.lines);
+        for (const std::wstring& line : lines)
+            EXPECT_LE(width(line), std::max(c.max, width(L"...")));
     }
 }
 

@@ -264,17 +264,20 @@ def button(name, x, y, caption=None, ident=None, visible=True):
 
 # The two sides of the shop's switch between the shop and the garden: one place, one shown at a time, each
 # with its words on its face (a caption of its own would stay when its button hides). The laboratory's Buy
-# button wears its word on its face too: the player clicks the word, so the word is the button.
+# button wears its word on its face too: the player clicks the word, so the word is the button; so do the
+# Close buttons of the shop and the laboratory, in the switch's row at the other side.
 SWITCH_AT, SWITCH_SIZE = (80, 690), (160, 40)
-SWITCH_WORDS = {"to_garden": "To the garden", "to_shop": "To the shop", "buy": "Buy"}
+CLOSE_AT = (840, 690)
+SWITCH_WORDS = {"to_garden": "To the garden", "to_shop": "To the shop", "buy": "Buy", "close": "Close"}
 SWITCH_LOOKS = ("normal", "hover", "pressed", "hover_pressed", "disabled")
 
 
-def switch_button(name, face, visible=True, at=SWITCH_AT):
+def switch_button(name, face, visible=True, at=SWITCH_AT, ident=None):
     looks = "".join("<spt>spt_{}_{}</spt>".format(face, look) for look in SWITCH_LOOKS)
-    return ctrl("<name>%s</name><type>Button</type><pos x=\"%d\" y=\"%d\"/><width>%d</width><height>%d</height>"
-                "<sprites>%s</sprites>%s" % (name, at[0], at[1], SWITCH_SIZE[0], SWITCH_SIZE[1],
-                                             looks, "" if visible else "<visible>0</visible>"))
+    return ctrl("<name>%s</name>%s<type>Button</type><pos x=\"%d\" y=\"%d\"/><width>%d</width><height>%d</height>"
+                "<sprites>%s</sprites>%s" % (name, "<id>%d</id>" % ident if ident else "", at[0], at[1],
+                                             SWITCH_SIZE[0], SWITCH_SIZE[1], looks,
+                                             "" if visible else "<visible>0</visible>"))
 
 
 def write_switch_faces():
@@ -369,7 +372,7 @@ def write_layouts():
                "<ext_path>Data/Gui/Shop/shop_rows.xml</ext_path>" % ROW_MARK_AT) +
           switch_button("button_in_garden", "to_garden") +
           switch_button("button_in_shop", "to_shop", visible=False) +
-          button("button_ok", 940, 680, "Close", ident=1)))
+          switch_button("button_ok", "close", at=CLOSE_AT, ident=1)))
     write(os.path.join(GUI, "cast_shop_dialog.xml"), layout("cast_shop_dialog",
           ctrl("<name>panel</name><type>BackGround</type><pos x=\"0\" y=\"0\"/><sprites><spt>spt_cast_back</spt>"
                "</sprites><width>320</width><height>140</height>") +
@@ -390,7 +393,7 @@ def write_layouts():
                "<template_text_id>caption</template_text_id><text_delta_x>0</text_delta_x>"
                "<text_delta_y>56</text_delta_y>") +
           switch_button("button_buy", "buy", at=(760 - SWITCH_SIZE[0] // 2, 640)) +
-          button("button_ok", 940, 680, "Close", ident=1)))
+          switch_button("button_ok", "close", at=CLOSE_AT, ident=1)))
     write(os.path.join(GUI, "lab_strip.xml"), layout("lab_strip",
           button("left", 0, 20, ident=1) + button("right", 420, 20, ident=2) +
           text("caption", 0, 0, 80, align=2)))

@@ -295,7 +295,8 @@ def main():
     write_png(os.path.join(OUT, "promt_back.png"), 500, 140,
               framed((40, 30, 24, 255), (170, 140, 90, 255), 500, 140, 3))
     use_promt_back()
-    write_png(os.path.join(OUT, "popup_back.png"), 320, 80, framed((30, 40, 60, 230), (150, 180, 220, 255), 320, 80, 3))
+    # The achievement pop-up's panel, opaque too: its name and description are read over the scene.
+    write_png(os.path.join(OUT, "popup_back.png"), 320, 80, framed((30, 40, 60, 255), (150, 180, 220, 255), 320, 80, 3))
     write_png(os.path.join(OUT, "crucible_plate.png"), 48, 48, crucible_plate)
     write_png(os.path.join(OUT, "crucible_front.png"), 24, 24, crucible_pot(24))
     write_png(os.path.join(OUT, "crucible_drag.png"), 40, 40, crucible_pot(40))
