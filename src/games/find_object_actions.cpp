@@ -48,12 +48,13 @@ enum : int {
     kActionExtraPuzzle = 24,
 };
 
-// Every object of every field, in the manager's order: the scans look at the whole scene.
+// Every object of every field, field by field and each field's in the order they were made: the scans look
+// at the whole scene, and the object a scan settles on (the last one it finds) must be the same in every
+// run, which the objects' addresses are not.
 std::vector<CWorldObject*> AllObjects() {
     std::vector<CWorldObject*> out;
     for (auto& [index, field] : g_worldObjectManager.fields)
-        for (CWorldObject* o : field.objects)
-            out.push_back(o);
+        field.objects.AppendInMakingOrder(out);
     return out;
 }
 

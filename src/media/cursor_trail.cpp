@@ -27,6 +27,7 @@ void CCursorTrail::SpawnAtCursor() {
     record->x = lastX;
     record->y = lastY;
     record->emitter = MP_Manager::GetInstance().DuplicateEmitter(template_);
+    g_particleManager.SeedCopy(record->emitter, g_GameParams.void_click_fx);
     g_particleManager.StartEmitter(record->emitter);
     records_.push_back(std::move(record));
 }

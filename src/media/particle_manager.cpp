@@ -11,6 +11,7 @@
 #include "modules/particles/magic.h"
 #include "modules/particles/mp_manager.h"
 #include "schemas/game_params.h"
+#include "support/random_sequence.h"
 
 #include <cstdlib>
 #include <tinyxml.h>
@@ -178,7 +179,21 @@ int CParticleManager::CreateEmitter(const char* name) {
             return -1;
         loaded_[name] = master;
     }
-    return MP_Manager::GetInstance().DuplicateEmitter(master);
+    const int copy = MP_Manager::GetInstance().DuplicateEmitter(master);
+    SeedCopy(copy, name);
+    return copy;
+}
+
+void CParticleManager::SeedCopy(int handle, const std::string& name) {
+    MP_Emitter* emitter = Emitter(handle);
+    if (!emitter)
+        return;
+    if (copiesSequence_ != RandomSequenceCount()) {
+        copiesSequence_ = RandomSequenceCount();
+        copies_.clear();
+    }
+    const unsigned n = copies_[name]++;
+    emitter->SetRandomSeed(RandomSequenceSeed(CurrentRandomSequenceSeed(), name + "#" + std::to_string(n)));
 }
 
 void CParticleManager::StartEmitter(int handle) {
@@ -334,6 +349,8 @@ void CParticleManager::Reset() {
     MP_Manager::GetInstance().Destroy();
     declarations_.clear();
     loaded_.clear();
+    copies_.clear();
+    copiesSequence_ = 0;
     groups_.clear();
     device_.reset();
     platform_.reset();

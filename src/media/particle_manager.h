@@ -40,7 +40,13 @@ public:
     int GetEffectNeedLevel(const char* name) const;
     void PreloadEffect(const char* name);
 
+    // A new copy of the effect's master (loaded on first use), seeded as SeedCopy says; -1 when the effect
+    // is not declared or its file does not load.
     int CreateEmitter(const char* name);
+    // Seeds a copy of the effect `name` from the game's current random sequence (the room's or game's,
+    // drawn from the run's seed and its name) and the count of copies of that effect made since it
+    // started: the particles a room shows do not depend on the effects of the menu or the rooms before.
+    void SeedCopy(int handle, const std::string& name);
     void StartEmitter(int handle);
     void StopEmitter(int handle, bool immediately);
     bool IsEmitterActive(int handle) const;
@@ -94,6 +100,9 @@ private:
 
     std::map<std::string, TParticleEffectDesc> declarations_;
     std::map<std::string, int> loaded_;
+    // The copies of each effect seeded in the random sequence counted by copiesSequence_.
+    std::map<std::string, unsigned> copies_;
+    unsigned copiesSequence_ = 0;
     std::map<int, std::vector<int>> groups_;
     std::unique_ptr<MP_Device_WRAP> device_;
     std::unique_ptr<MP_Platform> platform_;

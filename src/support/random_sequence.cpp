@@ -7,6 +7,9 @@
 namespace {
 
 uint32_t g_runSeed = 0;
+// The seed of the sequence started last (0: none since the run's seed was set) and the count of starts.
+uint32_t g_sequenceSeed = 0;
+unsigned g_sequenceCount = 0;
 
 // The last steps of a 32-bit hash: every bit of the input reaches every bit of the result.
 uint32_t Mix(uint32_t value) {
@@ -22,6 +25,8 @@ uint32_t Mix(uint32_t value) {
 
 void SetRunRandomSeed(uint32_t seed) {
     g_runSeed = seed;
+    g_sequenceSeed = 0;
+    ++g_sequenceCount;
 }
 
 uint32_t RandomSequenceSeed(uint32_t runSeed, std::string_view name) {
@@ -36,8 +41,18 @@ uint32_t RandomSequenceSeed(uint32_t runSeed, std::string_view name) {
 }
 
 void StartRandomSequence(std::string_view name) {
+    g_sequenceSeed = RandomSequenceSeed(g_runSeed, name);
+    ++g_sequenceCount;
     EngineRef engine = EngineRef::RunningOnly();
     if (!engine)
         return;
-    engine->Random_SetSeed(g_runSeed != 0 ? static_cast<int>(RandomSequenceSeed(g_runSeed, name)) : 0);
+    engine->Random_SetSeed(g_runSeed != 0 ? static_cast<int>(g_sequenceSeed) : 0);
+}
+
+uint32_t CurrentRandomSequenceSeed() {
+    return g_sequenceSeed != 0 ? g_sequenceSeed : RandomSequenceSeed(g_runSeed, "");
+}
+
+unsigned RandomSequenceCount() {
+    return g_sequenceCount;
 }

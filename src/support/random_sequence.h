@@ -17,3 +17,8 @@ uint32_t RandomSequenceSeed(uint32_t runSeed, std::string_view name);
 // seed and the name, so the room draws the same values whatever was played before it; in a run seeded from
 // the clock, from the clock. Nothing without an engine.
 void StartRandomSequence(std::string_view name);
+// The seed of the sequence started last (before any, the run's own: the empty name's) and how many were
+// started so far. Generators of their own (the particle effects') seed from it, so what a room draws from
+// them does not depend on what was drawn before the room started either.
+uint32_t CurrentRandomSequenceSeed();
+unsigned RandomSequenceCount();

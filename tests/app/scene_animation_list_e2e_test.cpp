@@ -1,13 +1,12 @@
 // A scene's list of animations and movies, in the real program on the demo data: the main menu's list holds
 // an animation, the green chip, and a looping scripted movie, the music box; the player sees each where its
 // entry puts it, and neither where the other's entry stands. The movie's own layers of an animation and of
-// a particle effect (this one on a copy) play where the movie puts them.
+// a particle effect play where the movie puts them.
 #include "fixtures/game_run.h"
 #include "fixtures/shown_picture.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -71,21 +70,11 @@ int NearWhitePixels(const TScreenshot& shot, int left, int top, int width, int h
 }
 
 // A scripted movie's layers of an animation and of a particle effect: the menu's music box movie holds a
-// layer that plays the green chip beside the box; the run's copy of the data gives it one more that starts
-// the laboratory's glow above it (the demo's menu starts no particles of a movie: their random draws would
-// run on into every room); the menu's list places the movie.
+// layer that plays the green chip beside the box and one that starts the laboratory's glow above it; the
+// menu's list places the movie.
 constexpr int kChipInMovieX = 150, kChipInMovieY = 40, kGlowInMovieX = 40, kGlowInMovieY = -40;
 
 TEST_F(SceneAnimationListRun, AMoviesAnimationAndEffectLayersPlayWhereTheMoviePutsThem) {
-    const std::filesystem::path data = UseProgramCopy();
-    ASSERT_TRUE(
-        ReplaceInFile(data / "Scripts/Objects/Varlin_Movie/menu_music_box.xml", "    </Layers>",
-                      "        <Layer><particle>lab_glow</particle><create_fx_position><x>" +
-                          std::to_string(kGlowInMovieX) + "</x><y>" + std::to_string(kGlowInMovieY) +
-                          "</y></create_fx_position><hot_spot>0</hot_spot><enable_time>0</enable_time>"
-                          "<life_time>2</life_time><alpha_enable_coeff>1000</alpha_enable_coeff>"
-                          "<alpha_disable_coeff>1000</alpha_disable_coeff><max_alpha>255</max_alpha>"
-                          "</Layer>\n    </Layers>"));
     ASSERT_EQ(Run(Script("430 click 512 366\n440 text Anna\n450 click 437 462\n") +
                   "QEL_MAX_FRAMES=620 QEL_SCREENSHOTS=480,610"),
               0)

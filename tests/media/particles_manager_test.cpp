@@ -3,6 +3,9 @@
 #include "media/particles_fixture.h"
 #include "modules/particles/mp_manager.h"
 #include "platform/system.h"
+#include "support/random_sequence.h"
+
+#include <vector>
 
 namespace {
 
@@ -405,4 +408,53 @@ TEST_F(ParticleManagerTest, DiagnosticsCountDrawsOfLiveEmittersAndDestructionsOf
     EXPECT_EQ(manager.EmitterDraws(), 0u);
     EXPECT_EQ(manager.LastDrawnEmitter(), -1);
     EXPECT_EQ(manager.StaleDestroys(), 0u);
+}
+
+// A room's copies of an effect draw their particles from the room's own random sequence: the same whatever
+// effects were made, run and destroyed before the room started (the menu's, another room's), and different
+// from another room's copies of the same effect.
+TEST_F(ParticleManagerTest, ARoomsCopiesDrawTheSameWhateverEffectsCameBeforeIt) {
+    Write("Data/Particles/spray.ptc",
+          "particles 1\nemitter spray\ntexture spark.png 16 16\nrate 40\nduration 1\n"
+          "life 1 1\nspeed 10 90\nspread 360\nend\n");
+    SetRunRandomSeed(77);
+    // The particles' places half a second on, of two copies of the spray made in the room `room`, with
+    // `before` copies of the sparkle and the spray made, run and destroyed ahead of the room.
+    const auto roomSpray = [&](int before, const char* room) {
+        ResetEffects();
+        Write("Data/Scripts/Particles/magic.xml", List(Particle("sparkle", "Data/Particles/sparkle.ptc") +
+                                                       Particle("spray", "Data/Particles/spray.ptc")));
+        EXPECT_TRUE(manager.LoadEffectList("Data/Scripts/Particles/magic.xml"));
+        StartRandomSequence("menu");
+        for (int i = 0; i < before; ++i)
+            for (const char* name : {"sparkle", "spray"}) {
+                int earlier = manager.CreateEmitter(name);
+                manager.StartEmitter(earlier);
+                manager.UpdateEmitter(0.2f, earlier);
+                manager.DestroyEmitter(earlier);
+            }
+        StartRandomSequence(room);
+        std::vector<float> places;
+        for (int copy = 0; copy < 2; ++copy) {
+            const int handle = manager.CreateEmitter("spray");
+            manager.StartEmitter(handle);
+            for (int step = 0; step < 5; ++step)
+                manager.UpdateEmitter(0.1f, handle);
+            for (const MP_Particle& p : MP_Manager::GetInstance().GetEmitter(handle)->Particles()) {
+                places.push_back(p.x);
+                places.push_back(p.y);
+            }
+        }
+        return places;
+    };
+    const std::vector<float> alone = roomSpray(0, "attic");
+    ASSERT_GE(alone.size(), 20u);
+    EXPECT_EQ(roomSpray(1, "attic"), alone);
+    EXPECT_EQ(roomSpray(3, "attic"), alone);
+    EXPECT_NE(roomSpray(0, "hall"), alone);
+    // The two copies in one room do not sparkle in step.
+    const size_t half = alone.size() / 2;
+    EXPECT_NE(std::vector<float>(alone.begin(), alone.begin() + half),
+              std::vector<float>(alone.begin() + half, alone.end()));
+    SetRunRandomSeed(0);
 }

@@ -115,8 +115,10 @@ TEST_F(DropsRun, WithoutTheKnifeListedTheHandleGoesBackAndAMissLeavesAMark) {
     const TScreenshot carried = Shot(670), back = Shot(700);
     ExpectPictureOverRoom(carried, handle, 576, 492, 586, 500, "the handle at the pointer");
     ExpectPictureOverRoom(back, handle, 470, 600, 480, 608, "the handle back in its place");
-    ExpectPictureOverRoom(back, blade, 700, 590, 720, 596, "the blade still in its place");
     ExpectRoom(back, 586, 500, "nothing left at the pointer");
+    // The click of the drop puffs over the blade (a burst of 0.15 s whose motes live up to 0.7 s, so gone by
+    // frame 726): the blade is read after it, at 735, away from the miss's own puff at (620, 620).
+    ExpectPictureOverRoom(Shot(735), blade, 700, 590, 720, 596, "the blade still in its place");
 
     // The miss on the floor: its mark (a red ring, 32 x 32 centred on the click) shows, then fades away.
     const int miss = TraceFrame("mark 620 620");

@@ -292,7 +292,7 @@ TEST_F(HintTargetsRun, WithNothingLeftToPointOutTheHintPointsAtTheOtherPlayersBu
     // The room's spot on the map, the hidden-object card's button, Mira's ribbon (on its knot), the hint.
     const std::string lines = kToTheMap + At(560, "click", 949, 708) + At(720, "click", 600, 146) +
                               At(780, "click", 272, 380) + "840 click " + kHintButton + "\n";
-    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=880 QEL_SCREENSHOTS=838,870"), 0) << output;
+    ASSERT_EQ(Run(Script(lines) + "QEL_MAX_FRAMES=910 QEL_SCREENSHOTS=838,900"), 0) << output;
 
     EXPECT_GE(TraceFrame("found twins_ribbon"), 780) << output;
     const int hinted = TraceFrame("sound get_hint");
@@ -307,8 +307,10 @@ TEST_F(HintTargetsRun, WithNothingLeftToPointOutTheHintPointsAtTheOtherPlayersBu
     const TBox theo{"Theo's button", 900, 0, 64, 72};
     const TBox sign{"the sign", 352, 296, 248, 68};
     const TBox pencilBox{"the pencil", 600, 396, 96, 20};
+    // The glow's stars are born unseen and brighten over the first third of their life, and they gather for
+    // two and a half seconds: it is read a second after the hint, once they have gathered on the button.
     const TScreenshot before = Shot(838);
-    const TScreenshot glow = Shot(870);
+    const TScreenshot glow = Shot(900);
     EXPECT_TRUE(ShowsText(before, TTextBox(906, 40, 52, 20), {"Theo"}));
     const int onTheo = ChangedPixels(before, glow, theo);
     EXPECT_GT(onTheo, 100) << "the glow on Theo's button";

@@ -2,7 +2,9 @@
 // (tools/shedgen/shedgen.py): its tutorial balloon waits on what the player carries. Half a second after the
 // hidden-object card has gone the balloon asks for the key; the key taken into the inventory, it asks for
 // the gloves; the gloves taken too, it asks for the watering can; the can found, it has gone and the room is
-// won.
+// won. Motes of light rise from the can's spout while it waits (a further effect of its state), and the
+// gloves leave a trail of them on their way into the bag (their own effect of the flight), which ends with
+// the flight.
 #include "fixtures/game_run.h"
 #include "fixtures/screen_text.h"
 #include "fixtures/screenshot_file.h"
@@ -97,6 +99,54 @@ TEST_F(ShedRun, TheBalloonWaitsForTheKeyAndTheGlovesInTheInventoryThenAsksForThe
     EXPECT_FALSE(ShowsDemoPicture(glovesAsked, kKeyPicture, 180, 240));
     EXPECT_TRUE(ShowsDemoPicture(glovesAsked, kGlovesPicture, 700, 356));
     EXPECT_FALSE(ShowsDemoPicture(canAsked, kGlovesPicture, 700, 356));
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// The pixels of the box, its far edges left out, that are lit: near white, as the motes are (the shed's
+// walls, floor, bench and can are all darker).
+int LitPixels(const TScreenshot& shot, int left, int top, int width, int height) {
+    int n = 0, r = 0, g = 0, b = 0;
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < left + width; ++x)
+            n += shot.Pixel(x, y, &r, &g, &b) && r > 200 && g > 190 && b > 140 ? 1 : 0;
+    return n;
+}
+
+TEST_F(ShedRun, MotesRiseFromTheCanAndTrailTheGlovesIntoTheBag) {
+    const std::string script = std::string(kOntoTheMap) + Click(560, kSpot) + Click(720, kCardOk) +
+                               Click(880, kKey) + Click(960, kGloves) + Click(1040, kCan);
+    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=860,940,980,1130 QEL_MAX_FRAMES=1140"), 0) << output;
+    const TScreenshot waiting = Shot(860), beforeGloves = Shot(940), flying = Shot(980), done = Shot(1130);
+
+    // The can's motes: above its spout (the can's corner at 380, 520), none beside the can, and none once the
+    // found can has played its find effect (it grows and pulses where it stands for about a second, its
+    // motes with it) and left. Some of the box, not all of it: a solid block fails as a blank does.
+    const int spout[4] = {364, 480, 48, 56}, floor[4] = {480, 480, 48, 56};
+    SCOPED_TRACE("the can's motes");
+    const int motes = LitPixels(waiting, spout[0], spout[1], spout[2], spout[3]);
+    EXPECT_GT(motes, 40) << "over the spout";
+    EXPECT_LT(motes, spout[2] * spout[3] / 2) << "motes, not a block";
+    EXPECT_EQ(LitPixels(waiting, floor[0], floor[1], floor[2], floor[3]), 0) << "beside the can";
+    EXPECT_EQ(LitPixels(done, spout[0], spout[1], spout[2], spout[3]), 0) << "the can found";
+    EXPECT_TRUE(ShowsDemoPicture(waiting, "Data/Maps/Demo/Shed/Pictures/can.png", 380, 520));
+
+    // The gloves' trail: they rise from the bench (picture 56 x 40 at 700, 356) in an arc to the left; at
+    // frame 980 their picture has reached (568, 261) and the motes they left lie on the wall behind them,
+    // where nothing lit stood before the click; a little over a second after the flight has ended (the motes
+    // live up to 1.4 s), nothing lit is left.
+    const int first = TraceFrame("flight shed_gloves at 696 326 scale 100");
+    EXPECT_GE(first, 962) << output;
+    EXPECT_LE(first, 966) << output;
+    EXPECT_NE(TraceFrame("flight shed_gloves at 568 261 scale 100"), -1) << output;
+    const auto flights = Lines("flight shed_gloves at ");
+    ASSERT_FALSE(flights.empty());
+    EXPECT_LT(flights.back().first, 1030) << "the flight has ended";
+    const int behind[4] = {660, 280, 72, 52};
+    const int trail = LitPixels(flying, behind[0], behind[1], behind[2], behind[3]);
+    EXPECT_EQ(LitPixels(beforeGloves, behind[0], behind[1], behind[2], behind[3]), 0) << "before the click";
+    EXPECT_GT(trail, 20) << "behind the flying gloves";
+    EXPECT_LT(trail, behind[2] * behind[3] / 2) << "motes, not a block";
+    EXPECT_EQ(LitPixels(done, behind[0], behind[1], behind[2], behind[3]), 0) << "the trail has gone";
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

@@ -38,10 +38,21 @@ HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_RUNTIME_DIR="$work/home" \
     QEL_INPUT_SCRIPT="$work/script.txt" QEL_SCREENSHOTS=400 QEL_SCREENSHOT_DIR="$work/shots" \
     "$prefix/bin/$exec_name" >"$work/out.txt" 2>&1 || { cat "$work/out.txt"; exit 1; }
 [ -f "$work/shots/frame400.jpg" ] || { echo "the installed game drew no main menu"; cat "$work/out.txt"; exit 1; }
-# The main menu as the player reads it: its buttons' words. One reader thread: on a loaded machine the OCR
-# library's thread pool spins for minutes over a single picture.
-words="$(OMP_THREAD_LIMIT=1 tesseract "$work/shots/frame400.jpg" - 2>/dev/null)"
-for word in Play Extras Settings Quit; do
-    grep -qw "$word" <<<"$words" || { echo "the installed game's main menu does not read '$word':"; echo "$words"; exit 1; }
+# The main menu as the player reads it: each button's caption in its own box (the buttons are 220 x 44; the
+# box keeps inside the frame), so that the fireflies rising over the menu may cross a caption without hiding
+# the others' words among their sparks, and a word read elsewhere on the screen does not count. The box is
+# made dark text on a light ground and enlarged twice, and read as one line by one reader thread: on a
+# loaded machine the OCR library's thread pool spins for minutes over a single picture.
+caption() { # <left> <top> of the button
+    jpegtopnm "$work/shots/frame400.jpg" 2>/dev/null |
+        pamcut -left $(($1 + 4)) -top $(($2 + 4)) -width 212 -height 36 | ppmtopgm | pnminvert | pamscale 2 \
+            >"$work/caption.pnm"
+    OMP_THREAD_LIMIT=1 tesseract "$work/caption.pnm" - --psm 7 2>/dev/null
+}
+for button in "Play 402 300" "Extras 760 300" "Quit 402 412" "Settings 402 468"; do
+    read -r word left top <<<"$button"
+    words="$(caption "$left" "$top")"
+    grep -qw "$word" <<<"$words" ||
+        { echo "the installed game's main menu does not read '$word' on its button at $left, $top:"; echo "$words"; exit 1; }
 done
 echo "installed game runs: $prefix"

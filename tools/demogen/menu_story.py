@@ -11,7 +11,8 @@
   the menu opens with ("movie_name_first"), and both play with the buttons above;
 - the menu's own list of animations and movies "Data/Scripts/Scenes/AuthorizeAnim.xml": the green chip
   turning in the sky left of the buttons and, below it, the movie "menu_music_box", over and over: the
-  attic's music box with a green chip turning beside it, a layer of an animation that the movie places.
+  attic's music box with a green chip turning beside it and the laboratory's glow rising above it, layers
+  of an animation and of a particle effect that the movie places.
 
 Standard library only. Runs after the fonts and the menu's layout: python3 tools/demogen/menu_story.py"""
 import os
@@ -194,14 +195,14 @@ def outro():
 # The menu's list: an animation (type 1) drawn about its middle, and a looping scripted movie (type 3) whose
 # layers stand from its place, both in the empty sky left of the menu's buttons.
 MENU_ANIMATIONS = [("m3_green_plain", 1, False, (120, 200)), ("menu_music_box", 3, True, (60, 420))]
-# The movie: the music box's picture at its corner and an animation layer (the chip, its corner at (150, 40)
-# from the movie's), two seconds each. It has no particle layer: the particles' random draws run on from
-# the menu into the rooms, so an effect here would change every room's particles.
+# The movie: the music box's picture at its corner, an animation layer (the chip, its corner at (150, 40)
+# from the movie's) and a particle layer (the glow, its emitter at (40, -40)), two seconds each. The glow's
+# copies are seeded from the menu's random sequence; a room seeds its own anew, so they change no room.
 MENU_MOVIE_TAIL = ("<hot_spot>0</hot_spot><enable_time>0</enable_time><life_time>2</life_time>"
                    "<alpha_enable_coeff>1000</alpha_enable_coeff><alpha_disable_coeff>1000</alpha_disable_coeff>"
                    "<max_alpha>255</max_alpha></Layer>\n")
 MENU_MOVIE = ("""<?xml version="1.0" encoding="UTF-8"?>
-<!-- The menu's music box: the box and a chip turning beside it. -->
+<!-- The menu's music box: the box, a chip turning beside it and the laboratory's glow above it. -->
 <Scene>
     <life_time>2</life_time>
     <Layers>
@@ -209,6 +210,8 @@ MENU_MOVIE = ("""<?xml version="1.0" encoding="UTF-8"?>
               "<create_position><x>0</x><y>0</y></create_position>" + MENU_MOVIE_TAIL +
               "        <Layer><animation>m3_green_plain</animation><anim_loop>1</anim_loop>"
               "<create_anim_position><x>150</x><y>40</y></create_anim_position>" + MENU_MOVIE_TAIL +
+              "        <Layer><particle>lab_glow</particle>"
+              "<create_fx_position><x>40</x><y>-40</y></create_fx_position>" + MENU_MOVIE_TAIL +
               """    </Layers>
 </Scene>
 """)

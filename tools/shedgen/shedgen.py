@@ -4,7 +4,9 @@
 balloon waits on what the player carries. Half a second after the room opens the balloon asks for the key on
 its nail and goes once the key is in the inventory; the next asks for the gloves on the bench and goes once
 they are in the inventory too; the last asks for the watering can, the room's one listed find, which wins
-the room. A room of its own, so that no other room's runs meet its balloons (a balloon shown holds back every
+the room. Warm motes of light rise from the can's spout while it waits (a further effect of its state, besides
+a state's own sparkle), and the gloves leave a trail of them on their way into the bag (their own effect of
+the flight, in place of the game's default). A room of its own, so that no other room's runs meet its balloons (a balloon shown holds back every
 button it does not name).
 
 It draws the pictures (the room, the key, the gloves, the can, the balloon's panel), writes the objects, the
@@ -137,16 +139,38 @@ def balloon(x, y):
 
 # --- records ----------------------------------------------------------------------------------------------
 
+# The motes of light (the laboratory's glow): over the can's spout, from the can's corner, without a pause;
+# and the effect that trails the gloves' flight into the inventory.
+MOTES = "lab_glow"
+CAN_MOTES_AT = (8, 12)
+GLOVES_TRAIL = MOTES
+
+
+def further_effects(particle, at):
+    """A state's list of further effects: one, at `at` from the object's corner, firing without a pause."""
+    return ("            <particles_array size=\"1\"><particle><particle>{}</particle>"
+            "<particle_pos><x>{}</x><y>{}</y></particle_pos>"
+            "<particle_wait_min_limit>0</particle_wait_min_limit><particle_wait_max_limit>0</particle_wait_max_limit>"
+            "<particle_fire_min_limit>1000</particle_fire_min_limit>"
+            "<particle_fire_max_limit>1000</particle_fire_max_limit></particle></particles_array>\n").format(
+                particle, at[0], at[1])
+
+
 def object_file(name, kind):
     path = "{}/Pictures/{}.png".format(DATA_ROOT, name)
     if kind == "listed":
-        return found_object("shed_" + name, "shed_find_" + name, "shed_" + name, path)
+        text = found_object("shed_" + name, "shed_find_" + name, "shed_" + name, path)
+        if name == "can":
+            row = "            <sprite>{}</sprite>\n".format(path)
+            text = text.replace(row, row + further_effects(MOTES, CAN_MOTES_AT), 1)
+        return text
     # Taken into the inventory, with its picture as its icon in the toolbar's strip.
+    trail = "    <accept_particle>{}</accept_particle>\n".format(GLOVES_TRAIL) if name == "gloves" else ""
     return ("<Object>\n    <name>shed_{n}</name>\n    <name_desc>shed_{n}</name_desc>\n    <type>shed_{n}</type>\n"
             "    <states>\n        <state>\n            <sprite>{p}</sprite>\n            <mode>ToInventory</mode>\n"
             "            <sound_fx>pick_up</sound_fx>\n        </state>\n    </states>\n"
             "    <sprite>{p}</sprite>\n    <sprite_icon>spt_shed_{n}_icon</sprite_icon>\n    <layer>3</layer>\n"
-            "    <decor>1</decor>\n    <hide_alpha>255</hide_alpha>\n</Object>\n").format(n=name, p=path)
+            "    <decor>1</decor>\n    <hide_alpha>255</hide_alpha>\n{t}</Object>\n").format(n=name, p=path, t=trail)
 
 
 def scene_layout():
