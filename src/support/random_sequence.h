@@ -19,6 +19,7 @@ uint32_t RandomSequenceSeed(uint32_t runSeed, std::string_view name);
 void StartRandomSequence(std::string_view name);
 // The seed of the sequence started last (before any, the run's own: the empty name's) and how many were
 // started so far. Generators of their own (the particle effects') seed from it, so what a room draws from
-// them does not depend on what was drawn before the room started either.
+// them does not depend on what was drawn before the room started either. In a run seeded from the clock it
+// is the run seed 0's: a room's effects then look alike from run to run, while its deals come from the clock.
 uint32_t CurrentRandomSequenceSeed();
 unsigned RandomSequenceCount();
