@@ -101,7 +101,7 @@ TFrameKeys TakeFrameKeys(Qel* qel) {
     return keys;
 }
 
-bool Shown(IShellGui& gui, int layer, const char* name, bool visibleFlag) {
+bool ShownOnLayer(IShellGui& gui, int layer, const char* name, bool visibleFlag) {
     TWidgetState state;
     if (!gui.FindWidget(layer, name, &state))
         return false;
@@ -195,7 +195,7 @@ void UpdateDim(IShellGui& gui) {
         std::string top;
         bool topEnabled = false;
         const bool hasTop = gui.TopDialog(&top, &topEnabled);
-        if (Shown(gui, GUI_LAYER_ADVENTURE, "subsublocation_dlg", false) ||
+        if (ShownOnLayer(gui, GUI_LAYER_ADVENTURE, "subsublocation_dlg", false) ||
             (hasTop && topEnabled &&
              (top == "hint_obj_dialog" || top == "dialog_dialogs_obj" || top == "dialog_dialogs")))
             dim = false;
@@ -614,7 +614,7 @@ bool OnFocusLost() {
     Engine()->Channel_PauseAll();
     IShellGui& gui = ShellGui();
     if (gui.CurrentLayer() == GUI_LAYER_ADVENTURE && g_shell.interfaceReady) {
-        if (Shown(gui, GUI_LAYER_ADVENTURE, "setting_dialog", true))
+        if (ShownOnLayer(gui, GUI_LAYER_ADVENTURE, "setting_dialog", true))
             gui.CloseDialog(GUI_LAYER_ADVENTURE, "setting_dialog", false);
         TWidgetState state;
         if (gui.FindWidget(GUI_LAYER_ADVENTURE, "menu_dialog", &state) && !state.visible) {

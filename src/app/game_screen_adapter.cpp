@@ -24,7 +24,7 @@
 namespace {
 
 // The controller of the adventure scene, null outside it.
-CGameController* AdventureController() {
+CGameController* ScreenAdventureController() {
     if (g_SceneManager.GetCurrentType() != SCENE_ADVENTURE)
         return nullptr;
     auto* adventure = dynamic_cast<CHidingObjectsScene*>(g_SceneManager.GetCurrentScene());
@@ -101,12 +101,12 @@ public:
     void NoteUsedInventoryItem(const std::string& name) override { ::NoteUsedInventoryItem(name); }
     const TGame* GetCurrentGameRecord() override { return g_PlayState.currentGameDesc; }
     bool IsMenuDialogOpen() override {
-        CGameController* controller = AdventureController();
+        CGameController* controller = ScreenAdventureController();
         return controller && controller->IsMenuDialogOpen();
     }
     // A game the sub-location's progress does not hold yet counts as not started.
     int GetGameStateInProfile(int gameN) override {
-        CGameController* controller = AdventureController();
+        CGameController* controller = ScreenAdventureController();
         const int state = controller ? controller->GetGameStateInProfile(gameN) : 0;
         return state < 0 ? 0 : state;
     }

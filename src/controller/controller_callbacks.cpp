@@ -39,16 +39,16 @@ namespace {
 
 IControllerUiServices* g_uiServices = nullptr;
 
-using Handler = void (*)(CGameController&, CBaseGui*);
+using WidgetHandler = void (*)(CGameController&, CBaseGui*);
 
 // One registration: the widget as source, the controller as user data, a plain handler behind it.
-template <Handler H> void Dispatch(void* source, void* userData) {
+template <WidgetHandler H> void DispatchWidget(void* source, void* userData) {
     H(*static_cast<CGameController*>(userData), static_cast<CBaseGui*>(source));
 }
 
-template <Handler H> void Bind(CBaseGui* widget, int event, CGameController& controller) {
+template <WidgetHandler H> void BindWidget(CBaseGui* widget, int event, CGameController& controller) {
     if (widget)
-        g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, event, widget, &controller, &Dispatch<H>);
+        g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, event, widget, &controller, &DispatchWidget<H>);
 }
 
 void PauseTimer(bool pause) {
@@ -249,68 +249,69 @@ void WireControllerCallbacks(CGameController& c) {
     CBaseGui* menu = ctlgui::Widget("right_menu");
     using ctlgui::Child;
     using ctlgui::Widget;
-    Bind<&OnMapButton>(Child(menu, "ButtonMap"), GUI_EVENT_CLICK, c);
-    Bind<&OnNotepadButton>(Child(menu, "NotepadBtn"), GUI_EVENT_CLICK, c);
-    Bind<&OnNotepadButton>(Child(menu, "NotepadBtnReading"), GUI_EVENT_CLICK, c);
-    Bind<&OnStrategyGuide>(Child(menu, "StrategyGuide"), GUI_EVENT_CLICK, c);
-    Bind<&OnMapLevels>(Child(menu, "MapLevelsBtn"), GUI_EVENT_CLICK, c);
-    Bind<&OnCrucibleButton>(Child(menu, "TiegelButton"), GUI_EVENT_CLICK, c);
+    BindWidget<&OnMapButton>(Child(menu, "ButtonMap"), GUI_EVENT_CLICK, c);
+    BindWidget<&OnNotepadButton>(Child(menu, "NotepadBtn"), GUI_EVENT_CLICK, c);
+    BindWidget<&OnNotepadButton>(Child(menu, "NotepadBtnReading"), GUI_EVENT_CLICK, c);
+    BindWidget<&OnStrategyGuide>(Child(menu, "StrategyGuide"), GUI_EVENT_CLICK, c);
+    BindWidget<&OnMapLevels>(Child(menu, "MapLevelsBtn"), GUI_EVENT_CLICK, c);
+    BindWidget<&OnCrucibleButton>(Child(menu, "TiegelButton"), GUI_EVENT_CLICK, c);
 
-    Bind<&OnGlobalObjectButton>(Widget("global_obj_btn"), GUI_EVENT_CLICK, c);
-    Bind<&OnShopButton>(Widget("shop_btn"), GUI_EVENT_CLICK, c);
-    Bind<&OnShopCancelled>(Widget("shop_dialog"), GUI_EVENT_DIALOG_CANCEL, c);
-    Bind<&OnRotateLeft>(Widget("left_rotate_btn"), GUI_EVENT_CLICK, c);
-    Bind<&OnRotateRight>(Widget("right_rotate_btn"), GUI_EVENT_CLICK, c);
-    Bind<&OnShowMoveLocation>(Widget("ShowMoveLocation"), GUI_EVENT_CLICK, c);
-    Bind<&OnTemplateButton>(Widget("template_btn"), GUI_EVENT_CLICK, c);
-    Bind<&OnRestartCancelled>(Widget("restart_splash"), GUI_EVENT_DIALOG_CANCEL, c);
+    BindWidget<&OnGlobalObjectButton>(Widget("global_obj_btn"), GUI_EVENT_CLICK, c);
+    BindWidget<&OnShopButton>(Widget("shop_btn"), GUI_EVENT_CLICK, c);
+    BindWidget<&OnShopCancelled>(Widget("shop_dialog"), GUI_EVENT_DIALOG_CANCEL, c);
+    BindWidget<&OnRotateLeft>(Widget("left_rotate_btn"), GUI_EVENT_CLICK, c);
+    BindWidget<&OnRotateRight>(Widget("right_rotate_btn"), GUI_EVENT_CLICK, c);
+    BindWidget<&OnShowMoveLocation>(Widget("ShowMoveLocation"), GUI_EVENT_CLICK, c);
+    BindWidget<&OnTemplateButton>(Widget("template_btn"), GUI_EVENT_CLICK, c);
+    BindWidget<&OnRestartCancelled>(Widget("restart_splash"), GUI_EVENT_DIALOG_CANCEL, c);
 
     CBaseGui* pickUp = Widget("Get_Object_After_Level");
-    Bind<&OnPickUpOk>(pickUp, GUI_EVENT_DIALOG_OK, c);
+    BindWidget<&OnPickUpOk>(pickUp, GUI_EVENT_DIALOG_OK, c);
     const int imageEvent = g_GameParams.object_pickup_dialog_mask_test ? GUI_EVENT_RELEASED_ON_PIXEL
                                                                        : GUI_EVENT_RELEASED_IN_RECT;
-    Bind<&OnPickUpImage>(Child(pickUp, "MainImage"), imageEvent, c);
+    BindWidget<&OnPickUpImage>(Child(pickUp, "MainImage"), imageEvent, c);
 
-    Bind<&OnCloseWindowButton>(Widget("CloseMiniWindowBtn"), GUI_EVENT_CLICK, c);
-    Bind<&OnSkipWindowButton>(Widget("SkipMiniWindowBtn"), GUI_EVENT_CLICK, c);
-    Bind<&OnSkipConfirmed>(Widget("skip_minigame_confirm_dialog"), GUI_EVENT_DIALOG_OK, c);
-    Bind<&OnHintClicked>(GetHintButton(), GUI_EVENT_CLICK, c);
+    BindWidget<&OnCloseWindowButton>(Widget("CloseMiniWindowBtn"), GUI_EVENT_CLICK, c);
+    BindWidget<&OnSkipWindowButton>(Widget("SkipMiniWindowBtn"), GUI_EVENT_CLICK, c);
+    BindWidget<&OnSkipConfirmed>(Widget("skip_minigame_confirm_dialog"), GUI_EVENT_DIALOG_OK, c);
+    BindWidget<&OnHintClicked>(GetHintButton(), GUI_EVENT_CLICK, c);
     CBaseGui* balloon = Widget("hint_splash");
     for (const char* name : {"button_ok", "button_yes", "button_no", "button_skip"})
-        Bind<&OnBalloonButton>(Child(balloon, name), GUI_EVENT_CLICK, c);
+        BindWidget<&OnBalloonButton>(Child(balloon, name), GUI_EVENT_CLICK, c);
 
     CBaseGui* menuDialog = Widget("menu_dialog");
-    Bind<&OnMenuSettings>(Child(menuDialog, "button_settings"), GUI_EVENT_CLICK, c);
-    Bind<&OnMenuResume>(Child(menuDialog, "button_resume"), GUI_EVENT_CLICK, c);
-    Bind<&OnMenuLevel>(Child(menuDialog, "button_level"), GUI_EVENT_CLICK, c);
-    Bind<&OnMenuLevel>(Child(Widget("setting_dialog"), "button_play_mode"), GUI_EVENT_CLICK, c);
-    Bind<&OnMenuExit>(Child(menuDialog, "button_exit"), GUI_EVENT_CLICK, c);
-    Bind<&OnMenuScenes>(Child(menuDialog, "button_scenes"), GUI_EVENT_CLICK, c);
-    Bind<&OnMenuActive>(Child(menuDialog, "button_active"), GUI_EVENT_CLICK, c);
-    Bind<&OnMenuNextLocation>(Child(menuDialog, "button_next_location"), GUI_EVENT_CLICK, c);
-    Bind<&OnMenuToMainMenu>(Child(menuDialog, "button_menu"), GUI_EVENT_CLICK, c);
-    Bind<&OnMenuToMainMenu>(Child(Widget("global_map_dialog_locations"), "button_menu"), GUI_EVENT_CLICK, c);
+    BindWidget<&OnMenuSettings>(Child(menuDialog, "button_settings"), GUI_EVENT_CLICK, c);
+    BindWidget<&OnMenuResume>(Child(menuDialog, "button_resume"), GUI_EVENT_CLICK, c);
+    BindWidget<&OnMenuLevel>(Child(menuDialog, "button_level"), GUI_EVENT_CLICK, c);
+    BindWidget<&OnMenuLevel>(Child(Widget("setting_dialog"), "button_play_mode"), GUI_EVENT_CLICK, c);
+    BindWidget<&OnMenuExit>(Child(menuDialog, "button_exit"), GUI_EVENT_CLICK, c);
+    BindWidget<&OnMenuScenes>(Child(menuDialog, "button_scenes"), GUI_EVENT_CLICK, c);
+    BindWidget<&OnMenuActive>(Child(menuDialog, "button_active"), GUI_EVENT_CLICK, c);
+    BindWidget<&OnMenuNextLocation>(Child(menuDialog, "button_next_location"), GUI_EVENT_CLICK, c);
+    BindWidget<&OnMenuToMainMenu>(Child(menuDialog, "button_menu"), GUI_EVENT_CLICK, c);
+    BindWidget<&OnMenuToMainMenu>(Child(Widget("global_map_dialog_locations"), "button_menu"),
+                                  GUI_EVENT_CLICK, c);
 
     CBaseGui* offer = Widget("offer_dialog");
     if (offer)
         offer->SetTopDrawPass(true);
-    Bind<&OnEasy>(Child(offer, "button_easy"), GUI_EVENT_CLICK, c);
-    Bind<&OnNormal>(Child(offer, "button_norm"), GUI_EVENT_CLICK, c);
-    Bind<&OnHard>(Child(offer, "button_hard"), GUI_EVENT_CLICK, c);
-    Bind<&OnCustom>(Child(offer, "button_custom_difficulty"), GUI_EVENT_CLICK, c);
-    Bind<&OnOfferOk>(Child(offer, "button_ok"), GUI_EVENT_CLICK, c);
-    Bind<&OnCustomDialogOk>(Widget("CustomDifficlutyDialog"), GUI_EVENT_DIALOG_OK, c);
+    BindWidget<&OnEasy>(Child(offer, "button_easy"), GUI_EVENT_CLICK, c);
+    BindWidget<&OnNormal>(Child(offer, "button_norm"), GUI_EVENT_CLICK, c);
+    BindWidget<&OnHard>(Child(offer, "button_hard"), GUI_EVENT_CLICK, c);
+    BindWidget<&OnCustom>(Child(offer, "button_custom_difficulty"), GUI_EVENT_CLICK, c);
+    BindWidget<&OnOfferOk>(Child(offer, "button_ok"), GUI_EVENT_CLICK, c);
+    BindWidget<&OnCustomDialogOk>(Widget("CustomDifficlutyDialog"), GUI_EVENT_DIALOG_OK, c);
 
-    Bind<&OnEditorSave>(Widget("save_scene_dialog"), GUI_EVENT_DIALOG_OK, c);
-    Bind<&OnEditorCancel>(Widget("save_scene_dialog"), GUI_EVENT_DIALOG_CANCEL, c);
-    Bind<&OnEditorRowChosen>(Widget("list_comp"), GUI_EVENT_ROW_CHOSEN, c);
+    BindWidget<&OnEditorSave>(Widget("save_scene_dialog"), GUI_EVENT_DIALOG_OK, c);
+    BindWidget<&OnEditorCancel>(Widget("save_scene_dialog"), GUI_EVENT_DIALOG_CANCEL, c);
+    BindWidget<&OnEditorRowChosen>(Widget("list_comp"), GUI_EVENT_ROW_CHOSEN, c);
 
     if (g_GameParams.pause_game_on_menu) {
         for (CBaseGui* dialog :
              {ctlgui::CurrentLayerWidget("exit_dialog"), ctlgui::CurrentLayerWidget("menu_dialog"),
               ctlgui::CurrentLayerWidget("setting_dialog"), offer}) {
-            Bind<&OnMenuDialogOpened>(dialog, GUI_EVENT_DIALOG_OPENED, c);
-            Bind<&OnMenuDialogClosed>(dialog, GUI_EVENT_DIALOG_CLOSED, c);
+            BindWidget<&OnMenuDialogOpened>(dialog, GUI_EVENT_DIALOG_OPENED, c);
+            BindWidget<&OnMenuDialogClosed>(dialog, GUI_EVENT_DIALOG_CLOSED, c);
         }
     }
 }

@@ -50,7 +50,7 @@ namespace {
 
 constexpr int kKeyListOfGames = 'G';
 
-CXDialog* Dialog(const char* name) {
+CXDialog* UpdateDialog(const char* name) {
     return dynamic_cast<CXDialog*>(FindPlayWidget(name));
 }
 
@@ -64,7 +64,7 @@ bool Visible(const char* name) {
     return widget && widget->visible;
 }
 
-void PlaySound(const char* name) {
+void PlayUpdateSound(const char* name) {
     g_SoundManager.PlaySound(name, false);
 }
 
@@ -78,9 +78,9 @@ bool CGameController::UpdateServices(float dt, const TFrameInput& input) {
 
     // The first character dialog of a game that waits for the player's click.
     if (g_GameParams.delay_play_persdialog && showDialogOnClick && pressed && alpha == 0.0f) {
-        if (CXDialog* hint = Dialog("hint_obj_dialog"))
+        if (CXDialog* hint = UpdateDialog("hint_obj_dialog"))
             hint->Close(false);
-        if (CXDialog* dialog = Dialog("dialog_dialogs"); dialog && g_PlayState.currentGameDesc) {
+        if (CXDialog* dialog = UpdateDialog("dialog_dialogs"); dialog && g_PlayState.currentGameDesc) {
             dialog->SetProperty("file", g_PlayState.currentGameDesc->dialog_before.c_str());
             dialog->Open();
         }
@@ -90,7 +90,7 @@ bool CGameController::UpdateServices(float dt, const TFrameInput& input) {
 
     // A developer's run (cheats on): G opens the list of the sub-location's games.
     if (g_GuiFrame.cheatsOn && qel && qel->Input_KeyPressed(kKeyListOfGames))
-        if (CXDialog* list = Dialog("show_all_game_dialog"); list && !list->visible)
+        if (CXDialog* list = UpdateDialog("show_all_game_dialog"); list && !list->visible)
             list->Open();
 
     zoomDelay -= dt;
@@ -146,7 +146,7 @@ bool CGameController::UpdateServices(float dt, const TFrameInput& input) {
         float x = 0.0f, y = 0.0f;
         input.GetPointer(&x, &y);
         for (const char* name : {"Get_Object", "Get_Object_After_Level"})
-            if (CXDialog* pickUp = Dialog(name);
+            if (CXDialog* pickUp = UpdateDialog(name);
                 pickUp && pickUp->visible && !pickUp->ContainsPoint(qelVector(x, y)))
                 pickUp->Close(true);
     }
@@ -438,7 +438,7 @@ void CGameController::Update(float dt, TFrameInput& input) {
         state = StatePlaying;
         if (g_PlayState.stageGameDesc) {
             RequestGameSwitch(false);
-            PlaySound("subgame_click");
+            PlayUpdateSound("subgame_click");
         }
         break;
     case StateOpenClickedSubLocation:
@@ -447,7 +447,7 @@ void CGameController::Update(float dt, TFrameInput& input) {
             g_PlayState.currentLocation.FindSubLocation(clickedSubLocationN) &&
             ControllerUi().IsSubLocationEnabled(clickedSubLocationN)) {
             StartClickedSubLocation();
-            PlaySound("subgame_click");
+            PlayUpdateSound("subgame_click");
         }
         clickedSubLocationN = -1;
         state = StatePlaying;
@@ -552,7 +552,7 @@ void CGameController::UpdatePlaying(float dt, TFrameInput& input) {
     const bool won = state == StateKeepPlaying;
     if (!won && g_PlayState.currentGame->IsCompleted() && !g_PlayState.currentGame->HasObjectsInFlight()) {
         g_MiniGameWindows.GrantSubGameRewards(g_PlayState.currentGameDesc, true);
-        PlaySound("level_end");
+        PlayUpdateSound("level_end");
         levelEndTimer = g_PlayState.currentGameDesc && g_PlayState.currentGameDesc->time_wait_end > 0.0f
                             ? g_PlayState.currentGameDesc->time_wait_end
                             : g_GameParams.wait_time_for_game_end;
@@ -565,7 +565,7 @@ void CGameController::UpdatePlaying(float dt, TFrameInput& input) {
     }
     if (!won && g_PlayState.currentGame->HasResults()) {
         state = StateResults;
-        PlaySound("game_results");
+        PlayUpdateSound("game_results");
     } else if (g_PlayState.currentGame->RequestsNextLocation()) {
         RequestNextLocation();
     } else if (const int sub = g_PlayState.currentGame->RequestedSubLocation(); sub != -1) {
@@ -611,7 +611,7 @@ void CGameController::UpdateNextLocation(float dt) {
     const TPlayerBlockDesc* block = g_PlayState.currentLocation.FindPlayerBlock(g_PlayState.currentPlayer);
     if (block && !block->comics_end.empty()) {
         state = StateEndComics;
-        if (CXDialog* comics = Dialog("comics_dialog"); comics && g_PlayState.stageGameDesc) {
+        if (CXDialog* comics = UpdateDialog("comics_dialog"); comics && g_PlayState.stageGameDesc) {
             ControllerUi().SetComicsPages(block->comics_end, g_PlayState.locationResources.get());
             comics->Open();
         }

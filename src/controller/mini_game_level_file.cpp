@@ -39,7 +39,7 @@ std::string DataName(const TiXmlElement* level, const char* name) {
 
 // A whole number of the level, read as atoi reads it (leading blanks, a sign, the digits up to the first
 // other character; no digits read as 0); false when the number lies outside the range of an int.
-bool WholeNumber(const std::string& text, int& value) {
+bool ReadWholeNumber(const std::string& text, int& value) {
     errno = 0;
     const long long number = std::strtoll(text.c_str(), nullptr, 10);
     if (errno == ERANGE || number < std::numeric_limits<int>::min() ||
@@ -109,8 +109,8 @@ bool LoadMiniGameLevels(const char* path, CMiniGameLevelList& list) {
         int flag = 0;
         const std::string flagText = Text(e, "flag");
         const std::string keyText = Text(e, "key");
-        const bool flagRead = WholeNumber(flagText, flag);
-        if (!flagRead || !WholeNumber(keyText, level.key)) {
+        const bool flagRead = ReadWholeNumber(flagText, flag);
+        if (!flagRead || !ReadWholeNumber(keyText, level.key)) {
             Log("mini-games level list \"" + std::string(path) + "\": the " + (flagRead ? "key" : "flag") +
                 " \"" + (flagRead ? keyText : flagText) +
                 "\" is outside -2147483648 to 2147483647; the level is left out");
@@ -119,7 +119,7 @@ bool LoadMiniGameLevels(const char* path, CMiniGameLevelList& list) {
         level.flag = flag != 0 ? 1 : 0;
         const std::string type = Text(e, "game_type");
         level.game_type = -1;
-        if ((!type.empty() && !WholeNumber(type, level.game_type)) || level.game_type < -1 ||
+        if ((!type.empty() && !ReadWholeNumber(type, level.game_type)) || level.game_type < -1 ||
             level.game_type > kMaxGameType) {
             Log("mini-games level list \"" + std::string(path) + "\": the game_type \"" + type +
                 "\" is no game type; the level is left out");

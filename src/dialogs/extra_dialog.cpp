@@ -33,7 +33,7 @@ constexpr const char* kMusicPanel = "music_element_panel";
 constexpr const char* kElementIdProperty = "extra_element_id_param";
 constexpr const char* kProgressBar = "music_progress_status_check";
 
-template <void (CExtraDialog::*M)()> void Call(void*, void* dialog) {
+template <void (CExtraDialog::*M)()> void CallExtraDialog(void*, void* dialog) {
     (static_cast<CExtraDialog*>(dialog)->*M)();
 }
 template <int Tab> void Select(void*, void* dialog) {
@@ -64,26 +64,26 @@ void OnSaveMusic(void* button, void* dialog) {
         self->SaveMusic(gui::ToInt(id));
 }
 
-void Show(CBaseGui* w, bool on) {
+void ShowExtraWidget(CBaseGui* w, bool on) {
     if (w)
         w->SetVisible(on);
 }
 // A button of the owner and its caption, the text the layout writes over it ("<button>_caption"), shown or
 // hidden together: two buttons that take turns at one place show only the caption of the one shown.
-void ShowButton(CBaseGui* owner, CBaseGui* button, bool on) {
-    Show(button, on);
+void ShowExtraButton(CBaseGui* owner, CBaseGui* button, bool on) {
+    ShowExtraWidget(button, on);
     if (owner && button)
-        Show(owner->FindChild((button->name + "_caption").c_str()), on);
+        ShowExtraWidget(owner->FindChild((button->name + "_caption").c_str()), on);
 }
-void ShowButton(CBaseGui* owner, const char* name, bool on) {
+void ShowExtraButton(CBaseGui* owner, const char* name, bool on) {
     if (owner)
-        ShowButton(owner, owner->FindChild(name), on);
+        ShowExtraButton(owner, owner->FindChild(name), on);
 }
 void Enable(CBaseGui* w, bool on) {
     if (w)
         w->SetEnabled(on);
 }
-void SetText(CBaseGui* w, const std::wstring& text) {
+void SetExtraText(CBaseGui* w, const std::wstring& text) {
     if (auto* t = dynamic_cast<CText*>(w))
         t->SetText(text);
 }
@@ -183,8 +183,8 @@ bool CExtraDialog::Init() {
     on("btn_music", &Select<EXTRA_TAB_MUSIC>);
     on("btn_free_search", &Select<EXTRA_TAB_FREE_SEARCH>);
     on("btn_puzzles", &Select<EXTRA_TAB_PUZZLES>);
-    on("btn_left", &Call<&CExtraDialog::PreviousElement>);
-    on("btn_right", &Call<&CExtraDialog::NextElement>);
+    on("btn_left", &CallExtraDialog<&CExtraDialog::PreviousElement>);
+    on("btn_right", &CallExtraDialog<&CExtraDialog::NextElement>);
     on("btn_save", &OnSave);
     on("btn_play", [](void*, void* dialog) { static_cast<CExtraDialog*>(dialog)->StartGame(); });
     if (CBaseGui* confirm = FindChild("save_concept_confirm_dialog"))
@@ -238,7 +238,7 @@ void CExtraDialog::ShowElement(int index) {
         return;
     currentElement = index;
     ShowPicture(element.spt_name);
-    SetText(textCount, std::to_wstring(index + 1) + L" / " + std::to_wstring(group->elements.size()));
+    SetExtraText(textCount, std::to_wstring(index + 1) + L" / " + std::to_wstring(group->elements.size()));
 }
 
 bool CExtraDialog::StartGame() {
@@ -307,18 +307,18 @@ void CExtraDialog::ShowPictureTab(int tab, bool show) {
     CBaseGui* action = tab == EXTRA_TAB_WALLPAPERS    ? buttonSet
                        : tab == EXTRA_TAB_CONCEPT_ART ? buttonSave
                                                       : buttonPlay;
-    Show(FindChild(TitleOf(tab)), show);
-    ShowButton(this, buttonLeft, show);
-    ShowButton(this, buttonRight, show);
-    ShowButton(this, action, show);
+    ShowExtraWidget(FindChild(TitleOf(tab)), show);
+    ShowExtraButton(this, buttonLeft, show);
+    ShowExtraButton(this, buttonRight, show);
+    ShowExtraButton(this, action, show);
     // A wallpaper cannot be made the desktop's here, but its picture is saved as a concept picture is: the
     // wallpapers tab shows the save button beside its disabled set button.
     const bool saved = tab == EXTRA_TAB_WALLPAPERS || tab == EXTRA_TAB_CONCEPT_ART;
     if (tab == EXTRA_TAB_WALLPAPERS)
-        ShowButton(this, buttonSave, show);
+        ShowExtraButton(this, buttonSave, show);
     const bool counted = tab == EXTRA_TAB_WALLPAPERS || tab == EXTRA_TAB_CONCEPT_ART;
     if (counted)
-        Show(textCount, false);
+        ShowExtraWidget(textCount, false);
     Enable(action, false);
     if (saved)
         Enable(buttonSave, false);
@@ -338,7 +338,7 @@ void CExtraDialog::ShowPictureTab(int tab, bool show) {
     if (first >= 0) {
         ShowElement(first);
         if (counted)
-            Show(textCount, true);
+            ShowExtraWidget(textCount, true);
         // Saving a picture and replaying a scene or puzzle are offered; not setting the wallpaper.
         Enable(action, tab != EXTRA_TAB_WALLPAPERS);
         if (saved)
@@ -427,7 +427,7 @@ void CExtraDialog::DestroyMusicPanels() {
 }
 
 void CExtraDialog::ShowMusicTab(bool show) {
-    Show(FindChild(TitleOf(EXTRA_TAB_MUSIC)), show);
+    ShowExtraWidget(FindChild(TitleOf(EXTRA_TAB_MUSIC)), show);
     if (musicChannel != -1) {
         g_SoundManager.StopChannel(musicChannel);
         musicChannel = -1;
@@ -465,7 +465,7 @@ void CExtraDialog::ShowMusicTab(bool show) {
             made->SetPosition(gui::ToFloat(x->second), gui::ToFloat(y->second));
         const auto title = element.attributes.find("title");
         if (title != element.attributes.end())
-            SetText(made->FindChild("Title"), WidenUtf8(title->second));
+            SetExtraText(made->FindChild("Title"), WidenUtf8(title->second));
         const std::string id = std::to_string(element.id);
         const struct {
             const char* name;
@@ -476,7 +476,7 @@ void CExtraDialog::ShowMusicTab(bool show) {
                        {"ButtonSave", true, &OnSaveMusic}};
         for (const auto& b : buttons)
             if (CBaseGui* button = made->FindChild(b.name)) {
-                ShowButton(made, button, b.shown);
+                ShowExtraButton(made, button, b.shown);
                 Enable(button, element.enabled);
                 button->SetProperty(kElementIdProperty, id.c_str());
                 g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_CLICK, button, this, b.fn);
@@ -493,8 +493,8 @@ void CExtraDialog::PlayMusic(CBaseGui* button) {
         musicChannel = -1;
         if (CBaseGui* panel = PanelOf(currentElement)) {
             SetBar(panel, 0.0f);
-            ShowButton(panel, "ButtonPlay", true);
-            ShowButton(panel, "ButtonStop", false);
+            ShowExtraButton(panel, "ButtonPlay", true);
+            ShowExtraButton(panel, "ButtonStop", false);
         }
         currentElement = -1;
     }
@@ -512,10 +512,10 @@ void CExtraDialog::PlayMusic(CBaseGui* button) {
     g_SoundManager.SetChannelVolume(channel, profile->settings.music_volume);
     g_SoundManager.PauseChannel(g_SoundManager.GetMusicChannel());
     musicChannel = channel;
-    Show(button, false);
+    ShowExtraWidget(button, false);
     if (CBaseGui* panel = PanelOf(element->id)) {
-        ShowButton(panel, button, false);
-        ShowButton(panel, "ButtonStop", true);
+        ShowExtraButton(panel, button, false);
+        ShowExtraButton(panel, "ButtonStop", true);
     }
     currentElement = element->id;
 }
@@ -528,10 +528,10 @@ void CExtraDialog::StopMusic(CBaseGui* button) {
     currentElement = -1;
     g_SoundManager.SwitchMusicChannel(g_SoundManager.GetMusicChannel());
     TExtraElement* element = ExtraElementOfButton(g_ExtrasCatalogue.FindGroup(EXTRA_TAB_MUSIC), button);
-    Show(button, false);
+    ShowExtraWidget(button, false);
     if (CBaseGui* panel = element ? PanelOf(element->id) : nullptr) {
-        ShowButton(panel, button, false);
-        ShowButton(panel, "ButtonPlay", true);
+        ShowExtraButton(panel, button, false);
+        ShowExtraButton(panel, "ButtonPlay", true);
         SetBar(panel, 0.0f);
     }
 }
@@ -547,8 +547,8 @@ void CExtraDialog::UpdateMusicProgress() {
         return;
     }
     if (panel) {
-        ShowButton(panel, "ButtonPlay", true);
-        ShowButton(panel, "ButtonStop", false);
+        ShowExtraButton(panel, "ButtonPlay", true);
+        ShowExtraButton(panel, "ButtonStop", false);
         SetBar(panel, 0.0f);
     }
     musicChannel = -1;

@@ -66,7 +66,7 @@ void ShowChild(CBaseGui* parent, const char* name, bool visible, bool enabled) {
     }
 }
 
-void SetChildText(CBaseGui* parent, const char* name, const std::wstring& text) {
+void SetMapChildText(CBaseGui* parent, const char* name, const std::wstring& text) {
     if (auto* child = dynamic_cast<CText*>(parent ? parent->FindChild(name) : nullptr))
         child->SetText(text);
 }
@@ -347,7 +347,7 @@ void CGlobalMapHidingDialog::Open() {
         SetMapMode(true);
         std::wstring place;
         Utf8ToWide(room.map_desc, place);
-        SetChildText(hudPanel, "place_desc", place);
+        SetMapChildText(hudPanel, "place_desc", place);
     }
     // The location is complete until an enabled sub-location is found that is not done.
     locationComplete = true;
@@ -531,9 +531,9 @@ void CGlobalMapHidingDialog::SetMapMode(bool on) {
     } else {
         timeText = timeWord + L": " + FormatPlayTime(profile->progress.play_time);
     }
-    SetChildText(panel, "text_time_left", timeText);
-    SetChildText(panel, "text_scores",
-                 g_TranslateTable.GetText("Score") + L": " + std::to_wstring(profile->score));
+    SetMapChildText(panel, "text_time_left", timeText);
+    SetMapChildText(panel, "text_scores",
+                    g_TranslateTable.GetText("Score") + L": " + std::to_wstring(profile->score));
 }
 
 void CGlobalMapHidingDialog::ShowHelp(const std::string& caption, const std::string& text) {
@@ -713,7 +713,7 @@ void CGlobalMapHidingDialog::Update(float dt) {
     if (!g_GameParams.global_map && !g_PlayState.freeSearchMode && !locationComplete &&
         !g_PlayState.mapWaitsForChoice && !PlayedLastHasEnded()) {
         fade.Reset();
-        SetChildText(hudPanel, "place_desc", L"");
+        SetMapChildText(hudPanel, "place_desc", L"");
         if (hudPanel)
             hudPanel->SetVisible(true);
         closeWithOk = true;

@@ -17,7 +17,7 @@
 namespace {
 
 // The alpha of a fully opaque animation draw.
-const float kOpaque = 255.0f;
+const float kOpaqueAlpha = 255.0f;
 
 } // namespace
 
@@ -62,11 +62,11 @@ void CGlobalMapHidingDialog::Render() {
         const int level =
             profile ? GetGlobalMapLevel(profile->progress, g_PlayState.currentPlayer, &hasState) : -1;
         const qelVector arrow = GetGlobalMapArrowPos(level);
-        g_AnimationManager.RenderAnimation(arrowAnimation, arrow.x, arrow.y, 0.0f, nullptr, &kOpaque);
+        g_AnimationManager.RenderAnimation(arrowAnimation, arrow.x, arrow.y, 0.0f, nullptr, &kOpaqueAlpha);
     }
     if (hintAnimation != -1)
         g_AnimationManager.RenderAnimation(hintAnimation, g_GameParams.pos_anim_hint.x,
-                                           g_GameParams.pos_anim_hint.y, 0.0f, nullptr, &kOpaque);
+                                           g_GameParams.pos_anim_hint.y, 0.0f, nullptr, &kOpaqueAlpha);
     if (levelMovie)
         levelMovie->Render();
     if (hintOverlay) {
@@ -74,7 +74,7 @@ void CGlobalMapHidingDialog::Render() {
         hintShade.Render();
         qelVector at;
         if (currentAnimation != -1 && CurrentLocationPos(&at))
-            g_AnimationManager.RenderAnimation(currentAnimation, at.x, at.y, 0.0f, nullptr, &kOpaque);
+            g_AnimationManager.RenderAnimation(currentAnimation, at.x, at.y, 0.0f, nullptr, &kOpaqueAlpha);
         if (hintSprite)
             gui::DrawSpriteEx(hintSprite, g_GameParams.pos_spt_hint.x, g_GameParams.pos_spt_hint.y, 0.0f,
                               1.0f, 0.0f, nullptr);

@@ -48,7 +48,7 @@ namespace {
 // The purchase's animation: the picture grows to this scale and pulses this many percent below it.
 constexpr float kPopScale = 1.1f;
 constexpr float kPulseDepth = 10.0f;
-constexpr int kOpaque = 255;
+constexpr int kOpaqueByte = 255;
 
 } // namespace
 
@@ -330,7 +330,7 @@ void CLaboratoryDialog::RenderElements() {
         for (size_t i = 0; i < run->emitters.size() && i < element.const_particles.size(); ++i) {
             g_particleManager.SetEmitterPosition(
                 run->emitters[i], OnScreen(element.const_particles[i].particle_constantly_pos), true);
-            g_particleManager.RenderEmitter(run->emitters[i], &kOpaque, false);
+            g_particleManager.RenderEmitter(run->emitters[i], &kOpaqueByte, false);
         }
     }
 }

@@ -48,7 +48,7 @@ bool CLevelEndDialog::Init() {
 
 namespace {
 
-void SetChildText(CBaseGui* dialog, const char* name, const std::wstring& text) {
+void SetLevelEndChildText(CBaseGui* dialog, const char* name, const std::wstring& text) {
     if (auto* w = dynamic_cast<CText*>(dialog->FindChild(name)))
         w->SetText(text);
 }
@@ -67,13 +67,13 @@ void CLevelEndDialog::SetLevelEndTime(float seconds) {
 void CLevelEndDialog::Open() {
     CXDialog::Open();
     if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
-        SetChildText(this, "game_score", FormatThousands(bonus + levelScore));
-        SetChildText(this, "bonus", FormatThousands(bonus));
-        SetChildText(this, "scores", FormatThousands(levelScore));
+        SetLevelEndChildText(this, "game_score", FormatThousands(bonus + levelScore));
+        SetLevelEndChildText(this, "bonus", FormatThousands(bonus));
+        SetLevelEndChildText(this, "scores", FormatThousands(levelScore));
         std::wstring rank;
         Utf8ToWide(profile->rank_name, rank);
-        SetChildText(this, "rank", rank);
-        SetChildText(this, "time_btn_int", FormatTimeMs(WholeSeconds(time)));
+        SetLevelEndChildText(this, "rank", rank);
+        SetLevelEndChildText(this, "time_btn_int", FormatTimeMs(WholeSeconds(time)));
     }
     // The circles show where the mini-games mode's current level stands; the adventure plays none.
     if (const TMiniGameLevel* currentLevel = g_currentMiniGameLevel) {

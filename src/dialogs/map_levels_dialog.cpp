@@ -35,7 +35,7 @@ namespace {
 
 constexpr float kTaskLineGap = 5.0f;
 
-std::string ChildString(const TiXmlElement* parent, const char* name) {
+std::string LevelChildString(const TiXmlElement* parent, const char* name) {
     const TiXmlElement* child = parent->FirstChildElement(name);
     const char* text = child ? child->GetText() : nullptr;
     return text ? text : "";
@@ -61,7 +61,7 @@ int ReadType(const std::string& word) {
     return TMapLevelCtrl::TypeSprite;
 }
 
-CGameController* Controller() {
+CGameController* LevelsController() {
     auto* scene = dynamic_cast<CHidingObjectsScene*>(g_SceneManager.GetCurrentScene());
     return scene ? scene->controller.get() : nullptr;
 }
@@ -133,7 +133,7 @@ bool CMapLevels::LoadLevels(const char* path) {
         return false;
 
     resources.reset();
-    const std::string script = ChildString(root, "resources");
+    const std::string script = LevelChildString(root, "resources");
     // The script is named by data: it is read only from inside the data root.
     if (!script.empty() && platform::IsDataPath(script))
         resources = std::make_unique<qelResourceManager>(script.c_str());
@@ -146,25 +146,25 @@ bool CMapLevels::LoadLevels(const char* path) {
         for (const TiXmlElement* ctrl = level->FirstChildElement("ctrl"); ctrl;
              ctrl = ctrl->NextSiblingElement("ctrl")) {
             TMapLevelCtrl control;
-            control.type = ReadType(ChildString(ctrl, "type"));
+            control.type = ReadType(LevelChildString(ctrl, "type"));
             if (ctrl->FirstChildElement("game"))
-                control.game = std::atoi(ChildString(ctrl, "game").c_str());
+                control.game = std::atoi(LevelChildString(ctrl, "game").c_str());
             if (ctrl->FirstChildElement("layer"))
-                control.layer = std::atoi(ChildString(ctrl, "layer").c_str());
+                control.layer = std::atoi(LevelChildString(ctrl, "layer").c_str());
             if (const TiXmlElement* sprite = ctrl->FirstChildElement("sprite")) {
-                control.sprite = Sprite(res, ChildString(ctrl, "sprite"));
+                control.sprite = Sprite(res, LevelChildString(ctrl, "sprite"));
                 ReadCoordinate(sprite, "x", control.x);
                 ReadCoordinate(sprite, "y", control.y);
             }
             if (const TiXmlElement* particle = ctrl->FirstChildElement("particle")) {
-                const std::string effect = ChildString(ctrl, "particle");
+                const std::string effect = LevelChildString(ctrl, "particle");
                 if (!effect.empty())
                     control.emitter = g_particleManager.CreateEmitter(effect.c_str());
                 ReadCoordinate(particle, "x", control.particleX);
                 ReadCoordinate(particle, "y", control.particleY);
             }
             if (const TiXmlElement* mini = ctrl->FirstChildElement("mini_frame")) {
-                control.miniFrame = Sprite(res, ChildString(ctrl, "mini_frame"));
+                control.miniFrame = Sprite(res, LevelChildString(ctrl, "mini_frame"));
                 ReadCoordinate(mini, "x", control.miniFrameX);
                 ReadCoordinate(mini, "y", control.miniFrameY);
             }
@@ -188,7 +188,7 @@ bool CMapLevels::LoadLevels(const char* path) {
                 {"frame_top", &frameTop}, {"frame_center", &frameCenter}, {"frame_bottom", &frameBottom}};
             for (const auto& [name, piece] : pieces)
                 if (frame->FirstChildElement(name))
-                    *piece = Sprite(res, ChildString(frame, name));
+                    *piece = Sprite(res, LevelChildString(frame, name));
         }
     }
     if (const TiXmlElement* list = root->FirstChildElement("Tasks"); list && tasks.empty())
@@ -205,9 +205,9 @@ bool CMapLevels::LoadLevels(const char* path) {
         }
     if (const TiXmlElement* sound = root->FirstChildElement("Sound")) {
         if (sound->FirstChildElement("press_arrow"))
-            pressSound = ChildString(sound, "press_arrow");
+            pressSound = LevelChildString(sound, "press_arrow");
         if (sound->FirstChildElement("show_frame"))
-            showFrameSound = ChildString(sound, "show_frame");
+            showFrameSound = LevelChildString(sound, "show_frame");
     }
     return true;
 }
@@ -333,7 +333,7 @@ void CMapLevels::UpdateControls(float dt) {
                     if (control.type == TMapLevelCtrl::TypeGame && control.game != -1 && game &&
                         game->GetGameNumber() != control.game) {
                         g_GuiManager.Input().click.Take(EClickOwner::Dialog, name);
-                        if (CGameController* controller = Controller())
+                        if (CGameController* controller = LevelsController())
                             controller->CloseMiniGameWindow();
                         PlayMapSound(pressSound);
                         game->requestedNextGame = control.game;

@@ -40,7 +40,7 @@ void SetText(CBaseGui* w, const std::wstring& text) {
         t->SetText(text);
 }
 
-qelSprite* Sprite(const char* name) {
+qelSprite* PartMapSprite(const char* name) {
     return g_pResourceManager ? g_pResourceManager->GetSprite(name) : nullptr;
 }
 
@@ -109,9 +109,9 @@ bool CGlobalMapDialog::LoadPaths(const char* path) {
 
 bool CGlobalMapDialog::Init() {
     CXDialog::Init();
-    cloudSprite = Sprite("spt_cloud");
-    pointSprite = Sprite("spt_circle_point");
-    smallPointSprite = Sprite("spt_circle_point_tiny");
+    cloudSprite = PartMapSprite("spt_cloud");
+    pointSprite = PartMapSprite("spt_circle_point");
+    smallPointSprite = PartMapSprite("spt_circle_point_tiny");
     if (CBaseGui* help = FindChild("Help"))
         g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, GUI_EVENT_CLICK, help, this, &OnHelp);
     if (CBaseGui* menu = FindChild("Menu"))
@@ -119,9 +119,9 @@ bool CGlobalMapDialog::Init() {
     if (GlobalMapScoreCaption.empty())
         if (CBaseGui* scores = FindChild("scores_text"))
             GlobalMapScoreCaption = scores->GetProperty("default_text");
-    gaugeBack = Sprite("spt_completed_back");
-    gaugeBlue = Sprite("spt_completed_blue");
-    gaugeRed = Sprite("spt_completed_red");
+    gaugeBack = PartMapSprite("spt_completed_back");
+    gaugeBlue = PartMapSprite("spt_completed_blue");
+    gaugeRed = PartMapSprite("spt_completed_red");
     partButtons.clear();
     for (int i = 1; i <= kPartMapParts; ++i)
         partButtons.push_back(FindChild(FormatString("b%d", i)));

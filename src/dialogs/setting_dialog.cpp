@@ -29,7 +29,7 @@ bool Ticked(const CCheckBox* box) {
     return box && (box->state == 2 || box->state == 3);
 }
 
-template <void (CSettingDialog::*Handler)()> void Call(void*, void* dialog) {
+template <void (CSettingDialog::*Handler)()> void CallSettingDialog(void*, void* dialog) {
     (static_cast<CSettingDialog*>(dialog)->*Handler)();
 }
 
@@ -76,18 +76,19 @@ bool CSettingDialog::Init() {
             g_GuiEventRegistry.Register(GUI_CHANNEL_WIDGETS, event, source, this, fn);
     };
     bind(ChildById<CStatusCheck>(musicSliderId), GUI_EVENT_SLIDER_MOVED,
-         &Call<&CSettingDialog::OnMusicVolume>);
+         &CallSettingDialog<&CSettingDialog::OnMusicVolume>);
     for (const char* slider : {"sound_status_check", "sound_effects_status_check",
                                "sound_enveronment_status_check", "sound_voice_status_check"})
-        bind(Slider(slider), GUI_EVENT_SLIDER_MOVED, &Call<&CSettingDialog::OnSoundVolumes>);
-    bind(FindChild("ch_custom_cur"), GUI_EVENT_CLICK, &Call<&CSettingDialog::OnCustomCursor>);
-    bind(FindChild("ch_fullscreen"), GUI_EVENT_CLICK, &Call<&CSettingDialog::OnFullScreen>);
-    bind(FindChild("ch_widescreen"), GUI_EVENT_CLICK, &Call<&CSettingDialog::OnWideScreen>);
-    bind(FindChild("ch_special_effects"), GUI_EVENT_CLICK, &Call<&CSettingDialog::OnSpecialEffects>);
-    bind(FindChild("button_authors"), GUI_EVENT_CLICK, &Call<&CSettingDialog::OnAuthors>);
-    bind(FindChild("button_play_mode"), GUI_EVENT_CLICK, &Call<&CSettingDialog::OnPlayMode>);
+        bind(Slider(slider), GUI_EVENT_SLIDER_MOVED, &CallSettingDialog<&CSettingDialog::OnSoundVolumes>);
+    bind(FindChild("ch_custom_cur"), GUI_EVENT_CLICK, &CallSettingDialog<&CSettingDialog::OnCustomCursor>);
+    bind(FindChild("ch_fullscreen"), GUI_EVENT_CLICK, &CallSettingDialog<&CSettingDialog::OnFullScreen>);
+    bind(FindChild("ch_widescreen"), GUI_EVENT_CLICK, &CallSettingDialog<&CSettingDialog::OnWideScreen>);
+    bind(FindChild("ch_special_effects"), GUI_EVENT_CLICK,
+         &CallSettingDialog<&CSettingDialog::OnSpecialEffects>);
+    bind(FindChild("button_authors"), GUI_EVENT_CLICK, &CallSettingDialog<&CSettingDialog::OnAuthors>);
+    bind(FindChild("button_play_mode"), GUI_EVENT_CLICK, &CallSettingDialog<&CSettingDialog::OnPlayMode>);
     bind(g_GuiManager.FindWidget(GUI_LAYER_MAIN_MENU, "offer_dialog"), GUI_EVENT_DIALOG_CLOSED,
-         &Call<&CSettingDialog::ShowDifficultyName>);
+         &CallSettingDialog<&CSettingDialog::ShowDifficultyName>);
     return true;
 }
 

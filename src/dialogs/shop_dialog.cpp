@@ -28,27 +28,27 @@ namespace {
 // Below the in-game menu's order (100): the menu still opens over the shop.
 constexpr int kShopDrawOrder = 50;
 
-CShopDialog* Self(void* dialog) {
+CShopDialog* ShopOf(void* dialog) {
     return static_cast<CShopDialog*>(dialog);
 }
 void OnSwitch(void*, void* dialog) {
-    Self(dialog)->SwitchMode();
+    ShopOf(dialog)->SwitchMode();
 }
 void OnListDrag(void* list, void* dialog) {
-    Self(dialog)->BeginDrag(static_cast<CBaseListBox*>(list));
+    ShopOf(dialog)->BeginDrag(static_cast<CBaseListBox*>(list));
 }
 void OnListDrop(void* list, void* dialog) {
-    Self(dialog)->Drop(static_cast<CBaseListBox*>(list));
+    ShopOf(dialog)->Drop(static_cast<CBaseListBox*>(list));
 }
 void OnRowHovered(void* sub, void* dialog) {
     auto* row = static_cast<CBaseListBox*>(sub);
-    Self(dialog)->ShowPriceTip(reinterpret_cast<const TShopArticle*>(row->eventValue));
+    ShopOf(dialog)->ShowPriceTip(reinterpret_cast<const TShopArticle*>(row->eventValue));
 }
 void OnBuyConfirmed(void*, void* dialog) {
-    Self(dialog)->Buy();
+    ShopOf(dialog)->Buy();
 }
 void OnBuyCancelled(void*, void* dialog) {
-    Self(dialog)->CancelPurchase();
+    ShopOf(dialog)->CancelPurchase();
 }
 
 // Whether the pointer lies over the widget's rectangle.

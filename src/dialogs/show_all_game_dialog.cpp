@@ -26,7 +26,7 @@
 
 namespace {
 
-CGameController* Controller() {
+CGameController* ShowAllController() {
     auto* scene = dynamic_cast<CHidingObjectsScene*>(g_SceneManager.GetCurrentScene());
     return scene ? scene->controller.get() : nullptr;
 }
@@ -226,7 +226,7 @@ bool CShowAllGameDialog::ChooseRightRow(int row) {
         for (const TSubGameDesc& subGame : record.subgames)
             if (subGame.game == n) {
                 CloseWithOk();
-                if (CGameController* controller = Controller())
+                if (CGameController* controller = ShowAllController())
                     controller->OpenMiniGameWindow(n, &subGame, false);
                 return true;
             }

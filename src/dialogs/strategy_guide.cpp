@@ -18,7 +18,7 @@ namespace {
 
 constexpr float kSnapDistance = 10.0f;
 
-std::string ChildString(const TiXmlElement* parent, const char* name) {
+std::string GuideChildString(const TiXmlElement* parent, const char* name) {
     const TiXmlElement* child = parent->FirstChildElement(name);
     const char* text = child ? child->GetText() : nullptr;
     return text ? text : "";
@@ -26,10 +26,10 @@ std::string ChildString(const TiXmlElement* parent, const char* name) {
 
 void ReadFloat(const TiXmlElement* parent, const char* name, float& value) {
     if (parent->FirstChildElement(name))
-        value = static_cast<float>(std::atof(ChildString(parent, name).c_str()));
+        value = static_cast<float>(std::atof(GuideChildString(parent, name).c_str()));
 }
 
-void ShowButton(CBaseGui* button, bool on) {
+void ShowGuideButton(CBaseGui* button, bool on) {
     if (button) {
         button->SetVisible(on);
         button->SetEnabled(on);
@@ -82,7 +82,7 @@ bool CStrategyGuide::LoadPictures(const char* path) {
     ReadFloat(root, "rigth_y", rightPosition.y);
     ReadFloat(root, "dist_text", captionDistance);
     if (!resources) {
-        const std::string script = ChildString(root, "resources");
+        const std::string script = GuideChildString(root, "resources");
         // The script is named by data: it is read only from inside the data root.
         if (!platform::IsDataPath(script))
             return false;
@@ -101,8 +101,8 @@ bool CStrategyGuide::LoadPictures(const char* path) {
             return found;
         };
         TGuidePage page;
-        page.picture = sprite(ChildString(picture, "name"));
-        page.caption = sprite(ChildString(picture, "text"));
+        page.picture = sprite(GuideChildString(picture, "name"));
+        page.caption = sprite(GuideChildString(picture, "text"));
         if (hasName || hasText)
             pages.push_back(page);
     }
@@ -138,8 +138,8 @@ qelVector CStrategyGuide::BookOrigin() const {
 
 void CStrategyGuide::UpdateButtons() {
     // The right page is the one after the first: Next leads on while a page lies beyond the right one.
-    ShowButton(nextButton, firstPage + 2 < pages.size());
-    ShowButton(prevButton, firstPage > 0);
+    ShowGuideButton(nextButton, firstPage + 2 < pages.size());
+    ShowGuideButton(prevButton, firstPage > 0);
 }
 
 void CStrategyGuide::Next() {
@@ -214,7 +214,7 @@ void CStrategyGuide::Update(float dt) {
             zoomPhase = PhaseOut;
         }
     }
-    ShowButton(FindChild("button_notepad"), false);
+    ShowGuideButton(FindChild("button_notepad"), false);
     if (zooming || !pressed || pages.empty())
         return;
     const qelVector origin = BookOrigin();
@@ -260,7 +260,7 @@ void CStrategyGuide::Open() {
     CXDialog::Open();
     if (CBaseGui* back = FindChild("BgBackGround"))
         back->alpha = 0;
-    ShowButton(FindChild("button_notepad"), false);
+    ShowGuideButton(FindChild("button_notepad"), false);
 }
 
 void CStrategyGuide::Close(bool) {

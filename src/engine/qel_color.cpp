@@ -7,12 +7,12 @@ namespace {
 
 // The channel times 255, truncated; beyond the int range the low bits of the wider integer are kept, so
 // the carry into neighbouring channels continues as it does for small overflows.
-uint32_t Channel(float value) {
+uint32_t ChannelByte(float value) {
     return TruncToLow32(value * 255.0f);
 }
 
 } // namespace
 
 uint32_t qelColor::GetArgb() const {
-    return (Channel(a) << 24) + (Channel(r) << 16) + (Channel(g) << 8) + Channel(b);
+    return (ChannelByte(a) << 24) + (ChannelByte(r) << 16) + (ChannelByte(g) << 8) + ChannelByte(b);
 }

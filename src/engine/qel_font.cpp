@@ -58,12 +58,12 @@ bool ReadTextLineWide(const std::wstring& text, size_t& pos, std::wstring& line)
     return true;
 }
 
-bool IsBlank(wchar_t c) {
+bool IsBlankWide(wchar_t c) {
     return c == L' ' || c == L'\t';
 }
 
 void SkipBlanks(const std::wstring& s, size_t& i) {
-    while (i < s.size() && IsBlank(s[i]))
+    while (i < s.size() && IsBlankWide(s[i]))
         ++i;
 }
 
@@ -170,7 +170,7 @@ qelFont::qelFont(const char* filename, bool mipmap) : qel(CreateEngine(QEL_VERSI
             ++i;
             SkipBlanks(line, i);
             size_t end = i;
-            while (end < line.size() && !IsBlank(line[end]))
+            while (end < line.size() && !IsBlankWide(line[end]))
                 ++end;
             if (end == i)
                 continue;

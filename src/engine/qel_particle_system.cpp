@@ -12,7 +12,7 @@ namespace {
 
 constexpr float kHalfPi = 1.5707964f;
 
-float ReadFloat(const unsigned char* data, size_t offset) {
+float ReadFloatAt(const unsigned char* data, size_t offset) {
     uint32_t bits = data[offset] | (data[offset + 1] << 8) | (data[offset + 2] << 16) |
                     (static_cast<uint32_t>(data[offset + 3]) << 24);
     float value;
@@ -20,7 +20,7 @@ float ReadFloat(const unsigned char* data, size_t offset) {
     return value;
 }
 
-int32_t ReadInt(const unsigned char* data, size_t offset) {
+int32_t ReadIntAt(const unsigned char* data, size_t offset) {
     uint32_t bits = data[offset] | (data[offset + 1] << 8) | (data[offset + 2] << 16) |
                     (static_cast<uint32_t>(data[offset + 3]) << 24);
     return static_cast<int32_t>(bits);
@@ -49,32 +49,33 @@ qelColor BoundedColour(float r, float g, float b, float a) {
 // The record as stored in a particle file: little-endian fields at fixed offsets. Values that end up in
 // colour packing (lives, colours, their variations) are bounded here.
 void DecodeInfo(const unsigned char* d, qelParticleSystemInfo* info) {
-    info->emission = ReadInt(d, 4);
-    info->lifetime = ReadFloat(d, 8);
-    info->particleLifeMin = FiniteOr0(ReadFloat(d, 12));
-    info->particleLifeMax = FiniteOr0(ReadFloat(d, 16));
-    info->direction = ReadFloat(d, 20);
-    info->spread = ReadFloat(d, 24);
+    info->emission = ReadIntAt(d, 4);
+    info->lifetime = ReadFloatAt(d, 8);
+    info->particleLifeMin = FiniteOr0(ReadFloatAt(d, 12));
+    info->particleLifeMax = FiniteOr0(ReadFloatAt(d, 16));
+    info->direction = ReadFloatAt(d, 20);
+    info->spread = ReadFloatAt(d, 24);
     info->relative = d[28] != 0;
-    info->speedMin = ReadFloat(d, 32);
-    info->speedMax = ReadFloat(d, 36);
-    info->gravityMin = ReadFloat(d, 40);
-    info->gravityMax = ReadFloat(d, 44);
-    info->radialAccelMin = ReadFloat(d, 48);
-    info->radialAccelMax = ReadFloat(d, 52);
-    info->tangentialAccelMin = ReadFloat(d, 56);
-    info->tangentialAccelMax = ReadFloat(d, 60);
-    info->sizeStart = ReadFloat(d, 64);
-    info->sizeEnd = ReadFloat(d, 68);
-    info->sizeVar = ReadFloat(d, 72);
-    info->spinStart = ReadFloat(d, 76);
-    info->spinEnd = ReadFloat(d, 80);
-    info->spinVar = ReadFloat(d, 84);
-    info->colorStart = BoundedColour(ReadFloat(d, 88), ReadFloat(d, 92), ReadFloat(d, 96), ReadFloat(d, 100));
+    info->speedMin = ReadFloatAt(d, 32);
+    info->speedMax = ReadFloatAt(d, 36);
+    info->gravityMin = ReadFloatAt(d, 40);
+    info->gravityMax = ReadFloatAt(d, 44);
+    info->radialAccelMin = ReadFloatAt(d, 48);
+    info->radialAccelMax = ReadFloatAt(d, 52);
+    info->tangentialAccelMin = ReadFloatAt(d, 56);
+    info->tangentialAccelMax = ReadFloatAt(d, 60);
+    info->sizeStart = ReadFloatAt(d, 64);
+    info->sizeEnd = ReadFloatAt(d, 68);
+    info->sizeVar = ReadFloatAt(d, 72);
+    info->spinStart = ReadFloatAt(d, 76);
+    info->spinEnd = ReadFloatAt(d, 80);
+    info->spinVar = ReadFloatAt(d, 84);
+    info->colorStart =
+        BoundedColour(ReadFloatAt(d, 88), ReadFloatAt(d, 92), ReadFloatAt(d, 96), ReadFloatAt(d, 100));
     info->colorEnd =
-        BoundedColour(ReadFloat(d, 104), ReadFloat(d, 108), ReadFloat(d, 112), ReadFloat(d, 116));
-    info->colorVar = FiniteOr0(ReadFloat(d, 120));
-    info->alphaVar = FiniteOr0(ReadFloat(d, 124));
+        BoundedColour(ReadFloatAt(d, 104), ReadFloatAt(d, 108), ReadFloatAt(d, 112), ReadFloatAt(d, 116));
+    info->colorVar = FiniteOr0(ReadFloatAt(d, 120));
+    info->alphaVar = FiniteOr0(ReadFloatAt(d, 124));
 }
 
 // Truncates toward zero into the byte range of a colour channel's integer (out-of-range values wrap).

@@ -10,7 +10,7 @@ namespace {
 constexpr char kHeader[] = "[QELSTRINGTABLE]";
 constexpr size_t kHeaderSize = 16;
 
-bool IsBlank(char c) {
+bool IsBlankChar(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
@@ -34,7 +34,7 @@ qelStringTable::qelStringTable(const char* filename) : qel(CreateEngine(QEL_VERS
     const size_t end = data.size();
     size_t pos = kHeaderSize + 1;
     auto skipBlanks = [&] {
-        while (pos < end && IsBlank(data[pos]))
+        while (pos < end && IsBlankChar(data[pos]))
             ++pos;
     };
     while (pos < end) {
@@ -50,7 +50,7 @@ qelStringTable::qelStringTable(const char* filename) : qel(CreateEngine(QEL_VERS
         }
 
         size_t nameStart = pos;
-        while (pos < end && data[pos] != '=' && !IsBlank(data[pos]))
+        while (pos < end && data[pos] != '=' && !IsBlankChar(data[pos]))
             ++pos;
         if (pos >= end)
             break;
@@ -79,7 +79,7 @@ qelStringTable::qelStringTable(const char* filename) : qel(CreateEngine(QEL_VERS
                 ++pos;
             } else if (c == '\r' || c == '\n') {
                 // A line break with the blanks around it becomes one space.
-                while (!text.empty() && IsBlank(text.back()))
+                while (!text.empty() && IsBlankChar(text.back()))
                     text.pop_back();
                 skipBlanks();
                 text += ' ';

@@ -29,7 +29,7 @@
 
 namespace {
 
-std::string TypeOf(const CWorldObject* object) {
+std::string StateTypeOf(const CWorldObject* object) {
     const TObjectDesc* desc = object ? object->GetDesc() : nullptr;
     return desc ? desc->type : std::string();
 }
@@ -139,7 +139,7 @@ void CFindObject::OnSubGameFinished(int gameN) {
     TPlayerProgress* progress = CurrentProgress();
     // The trigger objects of the sub-game: each moves on by exactly one state, however many entries name it.
     for (CWorldObject* o : g_worldObjectManager.ObjectsOf(this)) {
-        const std::string type = TypeOf(o);
+        const std::string type = StateTypeOf(o);
         if (type.empty())
             continue;
         for (const TSubGameDesc& entry : subGames) {
@@ -199,7 +199,7 @@ void CFindObject::ApplyIteratedObjects() {
             const int count = value.first;
             const int special = value.second;
             for (CWorldObject* o : g_worldObjectManager.ObjectsOf(this)) {
-                if (TypeOf(o) != type)
+                if (StateTypeOf(o) != type)
                     continue;
                 // The state the counts lead to is reached through its activation, which plays the last
                 // step (its movie, sound and events) and moves the object one state on.
@@ -254,7 +254,7 @@ void CFindObject::ApplyActivatedObjects() {
         return;
     bool any = false;
     for (CWorldObject* o : g_worldObjectManager.ObjectsOf(this))
-        if (types->count(TypeOf(o))) {
+        if (types->count(StateTypeOf(o))) {
             o->enabled = true;
             any = true;
         }
@@ -272,7 +272,7 @@ void CFindObject::ApplyAcceptedObjects() {
         return;
     std::vector<CWorldObject*> accepted;
     for (CWorldObject* o : g_worldObjectManager.ObjectsOf(this))
-        if (types->count(TypeOf(o)))
+        if (types->count(StateTypeOf(o)))
             accepted.push_back(o);
     types->clear();
     for (CWorldObject* o : accepted)

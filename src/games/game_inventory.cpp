@@ -130,7 +130,7 @@ bool CountPickedItem(const std::string& type, CBaseGame* game, bool spriteGiven,
     return newItem;
 }
 
-TObjectDesc* DescOfName(const std::string& name) {
+TObjectDesc* InventoryDescOfName(const std::string& name) {
     if (name.empty())
         return nullptr;
     TObjectDesc* desc = g_worldObjectManager.GetDescByType(name.c_str());
@@ -151,7 +151,7 @@ std::unique_ptr<CScaleFadeEffect> MakeScaleFade(qelSprite* sprite, float scale, 
 void FlyObjectToInventory(const std::string& name, CBaseGame* game, const qelVector* start, int stateIndex,
                           bool useStateSprite, qelSprite* sprite, int /*unused*/, bool secondCounter,
                           bool countFlag) {
-    TObjectDesc* desc = DescOfName(name);
+    TObjectDesc* desc = InventoryDescOfName(name);
     if (!desc)
         return;
     const std::string type = desc->type;
@@ -224,7 +224,7 @@ void FlyObjectToInventory(const std::string& name, CBaseGame* game, const qelVec
 void FlyObjectToPalette(const std::string& name, CBaseGame* game, const qelVector* start, int stateIndex,
                         bool useStateSprite, qelSprite* spriteOverride, float scale, bool secondCounter,
                         bool countFlag, bool showSprite) {
-    TObjectDesc* desc = DescOfName(name);
+    TObjectDesc* desc = InventoryDescOfName(name);
     if (!desc)
         return;
     const std::string type = desc->type;

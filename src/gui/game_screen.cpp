@@ -26,10 +26,6 @@ IGameScreenServices& GameScreen() {
 
 namespace {
 
-template <typename T> CBaseGui* Make() {
-    return new (std::nothrow) T();
-}
-
 CBaseGui* PanelChild(const char* child) {
     CBaseGui* panel = g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "toolbar_panel");
     return panel ? panel->FindChild(child) : nullptr;
@@ -42,12 +38,12 @@ CBaseGui* BackOf(CBaseGui* w) {
 } // namespace
 
 void RegisterGameScreenWidgets() {
-    RegisterGuiClass("CToolbarPanel", &Make<CToolbarPanel>);
-    RegisterGuiClass("CMultiElement", &Make<CMultiElement>);
-    RegisterGuiClass("CInventory", &Make<CInventory>);
-    RegisterGuiClass("CStaticInventory", &Make<CStaticInventory>);
-    RegisterGuiTypeConstructor(9, &Make<CMultiElement>);
-    RegisterGuiTypeConstructor(10, &Make<CXPalette>);
+    RegisterGuiClass("CToolbarPanel", &NewGuiWidget<CToolbarPanel>);
+    RegisterGuiClass("CMultiElement", &NewGuiWidget<CMultiElement>);
+    RegisterGuiClass("CInventory", &NewGuiWidget<CInventory>);
+    RegisterGuiClass("CStaticInventory", &NewGuiWidget<CStaticInventory>);
+    RegisterGuiTypeConstructor(9, &NewGuiWidget<CMultiElement>);
+    RegisterGuiTypeConstructor(10, &NewGuiWidget<CXPalette>);
 }
 
 CToolbarPanel* GetToolbarPanel() {

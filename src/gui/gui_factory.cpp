@@ -19,31 +19,27 @@
 
 namespace {
 
-template <typename T> CBaseGui* Make() {
-    return new (std::nothrow) T();
-}
-
 const char* const kTypeWords[kGuiTypeCount] = {"BackGround",  "Button",       "Dialog",  "CheckBox",
                                                "StatusCheck", "Text",         "ListBox", "Edit",
                                                "RichText",    "MultiElement", "Palette"};
 
 const TGuiClassEntry kStandardClasses[kGuiClassCount] = {
-    {"CBackGround", &Make<CBackGround>},
-    {"CButton", &Make<CButton>},
-    {"CXDialog", &Make<CXDialog>},
-    {"CCheckBox", &Make<CCheckBox>},
-    {"CStatusCheck", &Make<CStatusCheck>},
-    {"CText", &Make<CText>},
+    {"CBackGround", &NewGuiWidget<CBackGround>},
+    {"CButton", &NewGuiWidget<CButton>},
+    {"CXDialog", &NewGuiWidget<CXDialog>},
+    {"CCheckBox", &NewGuiWidget<CCheckBox>},
+    {"CStatusCheck", &NewGuiWidget<CStatusCheck>},
+    {"CText", &NewGuiWidget<CText>},
     {"CSettingDialog", nullptr},
     {"CProfileDialog", nullptr},
     {"CNewProfileDialog", nullptr},
     {"CEditProfileDialog", nullptr},
     {"CPlayGameConfirmDialog", nullptr},
-    {"CBaseListBox", &Make<CBaseListBox>},
-    {"CEditField", &Make<CEditField>},
-    {"CRichText", &Make<CRichText>},
-    {"CCompositeListBox", &Make<CCompositeListBox>},
-    {"CToolTip", &Make<CToolTip>},
+    {"CBaseListBox", &NewGuiWidget<CBaseListBox>},
+    {"CEditField", &NewGuiWidget<CEditField>},
+    {"CRichText", &NewGuiWidget<CRichText>},
+    {"CCompositeListBox", &NewGuiWidget<CCompositeListBox>},
+    {"CToolTip", &NewGuiWidget<CToolTip>},
     {"CMiniGameDialog", nullptr},
     {"CRecordsDialog", nullptr},
     {"CGlobalHelpDialog", nullptr},
@@ -79,15 +75,15 @@ const TGuiClassEntry kStandardClasses[kGuiClassCount] = {
 };
 
 const TGuiWidgetConstructor kStandardTypes[kGuiTypeCount] = {
-    &Make<CBackGround>,
-    &Make<CButton>,
-    &Make<CXDialog>,
-    &Make<CCheckBox>,
-    &Make<CStatusCheck>,
-    &Make<CText>,
-    &Make<CBaseListBox>,
-    &Make<CEditField>,
-    &Make<CRichText>,
+    &NewGuiWidget<CBackGround>,
+    &NewGuiWidget<CButton>,
+    &NewGuiWidget<CXDialog>,
+    &NewGuiWidget<CCheckBox>,
+    &NewGuiWidget<CStatusCheck>,
+    &NewGuiWidget<CText>,
+    &NewGuiWidget<CBaseListBox>,
+    &NewGuiWidget<CEditField>,
+    &NewGuiWidget<CRichText>,
     nullptr,
     nullptr,
 };

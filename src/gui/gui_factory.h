@@ -3,9 +3,16 @@
 // a registration function that the shell calls at start-up.
 #pragma once
 
+#include <new>
+
 class CBaseGui;
 
 using TGuiWidgetConstructor = CBaseGui* (*)();
+
+// The constructor of a widget class for these tables: a new T, or null when memory ran out.
+template <typename T> CBaseGui* NewGuiWidget() {
+    return new (std::nothrow) T();
+}
 
 constexpr int kGuiTypeCount = 11;
 constexpr int kGuiClassCount = 48;

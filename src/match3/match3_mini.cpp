@@ -26,7 +26,7 @@
 namespace {
 
 // The key that slows the falls in a cheat run (Z).
-constexpr int kSlowFallKey = 90;
+constexpr int kMiniSlowFallKey = 90;
 
 void OnPanelButtonEvent(void*, void* userData) {
     static_cast<CMatch3Mini*>(userData)->ToggleToolStrip();
@@ -88,7 +88,7 @@ bool CMatch3Mini::DrainChips(float maxDistance, bool oldBoard, bool fade, float 
 
 float CMatch3Mini::FallSpeed(bool) const {
     // Z slows the falls to a hundredth, a debugging aid that only a cheat run gets.
-    const bool slow = g_GuiFrame.cheatsOn && gui::KeyHeld(kSlowFallKey);
+    const bool slow = g_GuiFrame.cheatsOn && gui::KeyHeld(kMiniSlowFallKey);
     return speed_factor * (slow ? 0.01f : 1.1f) * 333.0f;
 }
 

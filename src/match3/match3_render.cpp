@@ -72,7 +72,7 @@ const qelVector* Match3SpecialBonusPoint(const std::vector<qelVector>& points, i
 namespace {
 
 // The alpha cap the emitters are drawn with: none, each particle keeps its own alpha.
-constexpr int kOpaque = 255;
+constexpr int kOpaqueAlpha = 255;
 
 uint32_t AlphaColour(int alpha) {
     return (static_cast<uint32_t>(std::clamp(alpha, 0, 255)) << 24) | 0xFFFFFFu;
@@ -106,7 +106,7 @@ void DrawAnimation(int id, float x, float y, float rotation, float scale, int al
 
 void CMatch3::Render() {
     RenderBoardBody();
-    g_particleManager.RenderEmitter(back_fx_up_emitter, &kOpaque, true);
+    g_particleManager.RenderEmitter(back_fx_up_emitter, &kOpaqueAlpha, true);
 }
 
 qelVector CMatch3::GunPosition(float mouseX) {
@@ -278,7 +278,7 @@ void CMatch3::RenderWrappedChips() {
 }
 
 void CMatch3::RenderAfter() {
-    g_particleManager.RenderEmitter(back_fx_emitter, &kOpaque, true);
+    g_particleManager.RenderEmitter(back_fx_emitter, &kOpaqueAlpha, true);
     const uint32_t colour = AlphaColour(
         Match3BoardAlpha(g_MiniGameInWindow, appearing || collapsing, board_alpha, MiniWindowAlpha()));
     const float s = board_scale, theta = board_angle;

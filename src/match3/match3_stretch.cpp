@@ -11,7 +11,7 @@
 
 namespace {
 
-qelVector Rotated(const qelVector& v, float angle) {
+qelVector RotatedByAngle(const qelVector& v, float angle) {
     const float c = std::cos(angle), s = std::sin(angle);
     return qelVector(v.x * c - v.y * s, v.x * s + v.y * c);
 }
@@ -44,7 +44,7 @@ void CMatch3::PlaceDraggedLine() {
         if (high == 0) {
             // Past the last cell the chip keeps going one cell further before it re-enters at the start.
             const qelVector step =
-                Rotated(drag_axis == 1 ? qelVector(size, 0.0f) : qelVector(0.0f, size), board_angle);
+                RotatedByAngle(drag_axis == 1 ? qelVector(size, 0.0f) : qelVector(0.0f, size), board_angle);
             b = qelVector(a.x + step.x, a.y + step.y);
         }
         chip->SetPosition(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
@@ -88,7 +88,8 @@ void CMatch3::StretchSection(bool held, const qelVector& mouse) {
         }
         return;
     }
-    const qelVector moved = Rotated(qelVector(mouse.x - swap_mouse.x, mouse.y - swap_mouse.y), -board_angle);
+    const qelVector moved =
+        RotatedByAngle(qelVector(mouse.x - swap_mouse.x, mouse.y - swap_mouse.y), -board_angle);
     if (drag_state == 0) {
         int column = -1, row = -1;
         const int pressCell = CellAtPoint(swap_mouse);

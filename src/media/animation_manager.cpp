@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* kDefinitionsFile = "data/Scripts/Animations/Animations.xml";
 
-std::string ChildText(const TiXmlElement* parent, const char* name) {
+std::string ChildTextOrEmpty(const TiXmlElement* parent, const char* name) {
     const TiXmlElement* child = parent->FirstChildElement(name);
     const char* text = child ? child->GetText() : nullptr;
     return text ? text : "";
@@ -46,7 +46,7 @@ bool TAnimationDef::LoadFile(const char* path) {
     resourceScript = resource->Attribute("path");
     for (const TiXmlElement* part = resource->FirstChildElement("part"); part;
          part = part->NextSiblingElement("part")) {
-        std::string partName = ChildText(part, "name");
+        std::string partName = ChildTextOrEmpty(part, "name");
         if (!partName.empty())
             parts.push_back(partName);
     }
@@ -75,11 +75,11 @@ void CAnimationManager::ReadDefinitionsFile(const char* path) {
         return;
     for (const TiXmlElement* entry = root->FirstChildElement("Animation"); entry;
          entry = entry->NextSiblingElement("Animation")) {
-        const std::string name = ChildText(entry, "name");
+        const std::string name = ChildTextOrEmpty(entry, "name");
         if (definitions.count(name))
             continue;
         TAnimationDef definition;
-        if (!definition.LoadFile(ChildText(entry, "path").c_str()))
+        if (!definition.LoadFile(ChildTextOrEmpty(entry, "path").c_str()))
             continue;
         definition.name = name;
         definitions.emplace(name, std::move(definition));

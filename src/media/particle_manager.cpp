@@ -28,7 +28,7 @@ MP_Emitter* Emitter(int handle) {
     return MP_Manager::GetInstance().GetEmitter(handle);
 }
 
-const char* ChildText(const TiXmlElement* parent, const char* name) {
+const char* ChildTextOfPresentChild(const TiXmlElement* parent, const char* name) {
     const TiXmlElement* child = parent->FirstChildElement(name);
     if (!child)
         return nullptr;
@@ -66,19 +66,19 @@ bool CParticleManager::LoadEffectList(const char* path) {
         return true;
     for (const TiXmlElement* item = array->FirstChildElement("particle"); item;
          item = item->NextSiblingElement("particle")) {
-        const char* name = ChildText(item, "name");
-        const char* dir = ChildText(item, "dir");
+        const char* name = ChildTextOfPresentChild(item, "name");
+        const char* dir = ChildTextOfPresentChild(item, "dir");
         if (!name || !dir)
             continue;
         TParticleEffectDesc desc;
         desc.dir = dir;
-        if (const char* t = ChildText(item, "loop"))
+        if (const char* t = ChildTextOfPresentChild(item, "loop"))
             desc.loop = std::atoi(t) != 0;
-        if (const char* t = ChildText(item, "need_level"))
+        if (const char* t = ChildTextOfPresentChild(item, "need_level"))
             desc.need_level = std::atoi(t);
-        if (const char* t = ChildText(item, "type"))
+        if (const char* t = ChildTextOfPresentChild(item, "type"))
             desc.type = std::atoi(t);
-        if (const char* t = ChildText(item, "hide_on_active_hint"))
+        if (const char* t = ChildTextOfPresentChild(item, "hide_on_active_hint"))
             desc.hide_on_active_hint = std::atoi(t) != 0;
         declarations_[name] = desc;
     }

@@ -22,7 +22,7 @@ namespace {
 
 constexpr const char* kSettingsFile = "Data/Scripts/Sounds/SettingsSounds.xml";
 
-const char* ChildText(const TiXmlElement* parent, const char* name) {
+const char* NonEmptyChildText(const TiXmlElement* parent, const char* name) {
     const TiXmlElement* child = parent->FirstChildElement(name);
     if (!child)
         return nullptr;
@@ -79,8 +79,8 @@ bool CSoundManager::ReadSettingsFile(const char* path) {
         return false;
     for (const TiXmlElement* item = root->FirstChildElement("Item"); item;
          item = item->NextSiblingElement("Item")) {
-        const char* name = ChildText(item, "Name");
-        const char* value = ChildText(item, "Value");
+        const char* name = NonEmptyChildText(item, "Name");
+        const char* value = NonEmptyChildText(item, "Value");
         if (!name || !value)
             continue;
         uint32_t sample = 0;
@@ -89,7 +89,7 @@ bool CSoundManager::ReadSettingsFile(const char* path) {
         CSoundLockGuard guard;
         samples[name] = sample;
         soundFiles[name] = value;
-        if (const char* group = ChildText(item, "Group"))
+        if (const char* group = NonEmptyChildText(item, "Group"))
             soundGroups[name] = std::atoi(group);
     }
     return true;

@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kTranslateFile = "Data/Scripts/System/Translate.xml";
 
-const char* ChildText(const TiXmlElement* parent, const char* name) {
+const char* ChildTextOrNull(const TiXmlElement* parent, const char* name) {
     const TiXmlElement* child = parent->FirstChildElement(name);
     return child ? child->GetText() : nullptr;
 }
@@ -32,8 +32,8 @@ bool CTranslateTable::LoadFile(const char* path) {
         return false;
     for (const TiXmlElement* word = root->FirstChildElement("Word"); word;
          word = word->NextSiblingElement("Word")) {
-        const char* title = ChildText(word, "title");
-        const char* value = ChildText(word, "value");
+        const char* title = ChildTextOrNull(word, "title");
+        const char* value = ChildTextOrNull(word, "value");
         if (title && value)
             words[title] = value;
     }

@@ -19,7 +19,7 @@ CWindManager g_windManager;
 namespace {
 
 constexpr const char* kDeclarations = "Data/Scripts/Wind/Declaration.xml";
-constexpr float kTwoPi = 6.2831855f;
+constexpr float kFullTurnRadians = 6.2831855f;
 
 // Screen pixels to view coordinates and back with the view's scroll offset taken as 0: only the zoom.
 float ToView(float screen) {
@@ -159,10 +159,10 @@ void CWind::Update(float /*dt*/) {
         const float turnTarget = item.turnUp ? 10.0f : -10.0f;
         if (!MoveValueTowards(item.rotation, turnTarget, EffectRandomFloat(0.1f, 1.0f)))
             item.turnUp = !item.turnUp;
-        if (item.rotation > kTwoPi)
-            item.rotation -= kTwoPi;
+        if (item.rotation > kFullTurnRadians)
+            item.rotation -= kFullTurnRadians;
         else if (item.rotation < 0.0f)
-            item.rotation += kTwoPi;
+            item.rotation += kFullTurnRadians;
     }
 }
 

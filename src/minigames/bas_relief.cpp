@@ -5,7 +5,7 @@
 #include "schemas/minigame_saves.h"
 
 namespace {
-constexpr float kFullTurn = 6.2831855f;
+constexpr float kReliefFullTurn = 6.2831855f;
 }
 
 int ReliefDegrees(float angle) {
@@ -34,12 +34,12 @@ void CBasRelief::RotateKind(int kind) {
         if (e.rotate != 0.0f) {
             angle -= step;
             if (angle < 0.0f)
-                angle += kFullTurn;
+                angle += kReliefFullTurn;
         } else {
             angle += step;
         }
-        if (angle >= kFullTurn)
-            angle -= kFullTurn;
+        if (angle >= kReliefFullTurn)
+            angle -= kReliefFullTurn;
     }
 }
 

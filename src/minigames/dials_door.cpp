@@ -8,26 +8,26 @@
 
 namespace {
 constexpr float kPi = 3.1415927f;
-constexpr float kFullTurn = 6.2831855f;
+constexpr float kDialFullTurn = 6.2831855f;
 
-qelVector Turned(const qelVector& v, float a) {
+qelVector TurnedDial(const qelVector& v, float a) {
     return qelVector(v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a));
 }
 
 float DirectionOf(const qelVector& v) {
     float a = std::atan2(v.y, v.x);
     if (a < 0.0f)
-        a += kFullTurn;
+        a += kDialFullTurn;
     return a;
 }
 } // namespace
 
 void NormalizeDialAngle(float& angle) {
-    const int k = static_cast<int>(angle / kFullTurn);
+    const int k = static_cast<int>(angle / kDialFullTurn);
     angle = angle - 2.0f * static_cast<float>(k) * kPi;
     angle = static_cast<float>(static_cast<int>(angle * 100.0f)) / 100.0f;
     if (angle < 0.0f)
-        angle += kFullTurn;
+        angle += kDialFullTurn;
 }
 
 bool IsDialRight(float angle, int wanted, float lo, float hi) {
@@ -63,7 +63,8 @@ TTemplateElement* CDoorAdel::DialAtPoint(const qelVector& point) {
         TTemplateElement& e = *it;
         if (e.mutex != 0)
             continue;
-        const qelVector local = Turned(point - origin - e.position, -e.current_angle) + e.position + origin;
+        const qelVector local =
+            TurnedDial(point - origin - e.position, -e.current_angle) + e.position + origin;
         if (ElementAtPoint(local, &e))
             return &e;
     }
@@ -99,16 +100,16 @@ void CDoorAdel::Update(float dt) {
                 float a1 = DirectionOf(mouse - origin - c);
                 float a0 = DirectionOf(previousMouse - origin - c);
                 if (a0 < 1.5707964f && a1 > 4.712389f)
-                    a0 += kFullTurn;
+                    a0 += kDialFullTurn;
                 if (a1 < 1.5707964f && a0 > 4.712389f)
-                    a1 += kFullTurn;
+                    a1 += kDialFullTurn;
                 lastStep = std::fabs(a1 - a0);
                 if (a0 < a1) {
                     dragged->current_angle += lastStep;
-                    grab = Turned(grab, lastStep);
+                    grab = TurnedDial(grab, lastStep);
                 } else if (a0 > a1) {
                     dragged->current_angle -= lastStep;
-                    grab = Turned(grab, -lastStep);
+                    grab = TurnedDial(grab, -lastStep);
                 }
                 const qelVector held = grab + origin + c;
                 mouse = qelVector(static_cast<float>(static_cast<int>(held.x)),

@@ -14,7 +14,7 @@ float Width(const TTemplateElement& e) {
     const qelSprite* s = CBoardPuzzle::ShownSprite(e);
     return s ? s->width : 0.0f;
 }
-float Distance(const qelVector& a, const qelVector& b) {
+float GearDistance(const qelVector& a, const qelVector& b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 } // namespace
@@ -48,7 +48,7 @@ TTemplateElement* CGears::GearOnSpot(int i) {
 }
 
 float CGears::Overlap(const TTemplateElement& a, const TTemplateElement& b) {
-    return Width(a) / 2.0f + Width(b) / 2.0f - Distance(a.position, b.position);
+    return Width(a) / 2.0f + Width(b) / 2.0f - GearDistance(a.position, b.position);
 }
 
 bool CGears::Meshes(int i, std::vector<bool>& visited) {
@@ -90,7 +90,7 @@ bool CGears::TryDrop(const qelVector& mouse) {
         const int spot = spots[static_cast<size_t>(i)];
         if (spot < 0 || spot >= static_cast<int>(elements.size()) || GearOnSpot(i))
             continue;
-        free.emplace_back(Distance(elements[static_cast<size_t>(spot)].position, proposed), spot);
+        free.emplace_back(GearDistance(elements[static_cast<size_t>(spot)].position, proposed), spot);
     }
     std::stable_sort(free.begin(), free.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr float kInputPause = 0.7f;
+constexpr float kHelperInputPause = 0.7f;
 constexpr float kDefaultStep = 50.0f;
 constexpr float kDefaultHintDelay = 5.0f;
 constexpr int kDefaultHintPlays = 5;
@@ -718,7 +718,7 @@ void CGameMatch3FromHidden::UpdateFalling(float dt) {
 void CGameMatch3FromHidden::Update(float dt) {
     const bool dialogOpen = IsAnyDialogOpen();
     if (!dialogOpen) {
-        if (!PastStartGuard(dt, kInputPause))
+        if (!PastStartGuard(dt, kHelperInputPause))
             return;
         if (CBaseGui* help = PlayWidget(kHelpDialog); help && help->visible)
             return;

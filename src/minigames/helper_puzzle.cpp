@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr const char* kHelpDialog = "HelperGame_Help_Dialog";
+constexpr const char* kPuzzleHelpDialog = "HelperGame_Help_Dialog";
 
 // The scene's own hidden-object game, reached through the controller's current game.
 class CCurrentSceneGame : public IHelperScene {
@@ -98,7 +98,7 @@ void OnHelperPuzzleHelpButton(void*, void*) {
 } // namespace
 
 void ShowHelperPuzzleHelp() {
-    auto* dialog = dynamic_cast<CXDialog*>(PlayWidget(kHelpDialog));
+    auto* dialog = dynamic_cast<CXDialog*>(PlayWidget(kPuzzleHelpDialog));
     if (!dialog)
         return;
     CInterface* own = dialog->GetChildInterface();
@@ -430,7 +430,7 @@ void CHelperPuzzle::Update(float dt) {
     if (dragState == 1 && !input.held)
         dragReleased = true;
     if (dragState == 0) {
-        const CBaseGui* help = PlayWidget(kHelpDialog);
+        const CBaseGui* help = PlayWidget(kPuzzleHelpDialog);
         const bool press = input.pressed && (!help || !help->visible);
         if (movingCount == 0 && press && IsInClipWindow(input.mouse))
             PickUp(input.mouse);

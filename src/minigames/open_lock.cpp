@@ -14,7 +14,7 @@
 namespace {
 constexpr float kSpin = 25.132742f;    // 8 pi: a returning part turns by this over its half-way distance
 constexpr float kReturnSpeed = 666.0f; // units a second
-constexpr float kOverlapAlpha = 0.2f;
+constexpr float kLockOverlapAlpha = 0.2f;
 } // namespace
 
 COpenLockGame::~COpenLockGame() {
@@ -69,7 +69,7 @@ TTemplateElement* COpenLockGame::FindFreeSocketUnder(TTemplateElement& part) {
         qelSprite* sprite = socket.mutex == kSocket ? ShownSprite(socket) : nullptr;
         if (sprite && TestSpritesOverlapPixels(
                           sprite, origin.x + socket.position.x, origin.y + socket.position.y, partSprite,
-                          origin.x + part.position.x, origin.y + part.position.y, kOverlapAlpha))
+                          origin.x + part.position.x, origin.y + part.position.y, kLockOverlapAlpha))
             return &socket;
     }
     return nullptr;

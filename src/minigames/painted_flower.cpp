@@ -15,7 +15,7 @@
 #include <algorithm>
 
 namespace {
-constexpr float kOverlapAlpha = 0.2f;
+constexpr float kFlowerOverlapAlpha = 0.2f;
 constexpr int kLastSequence = 5;
 
 // Whether the point lies on the picture of an item of the play screen's inventory.
@@ -83,7 +83,7 @@ TTemplateElement* CFlower::PetalUnderPaint(qelSprite* paint, const qelVector& po
     for (TTemplateElement& e : elements) {
         qelSprite* shown = e.mutex == ring ? ShownSprite(e) : nullptr;
         if (shown && TestSpritesOverlapPixels(shown, origin.x + e.position.x, origin.y + e.position.y, paint,
-                                              point.x, point.y, kOverlapAlpha))
+                                              point.x, point.y, kFlowerOverlapAlpha))
             return &e;
     }
     return nullptr;

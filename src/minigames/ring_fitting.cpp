@@ -12,7 +12,7 @@
 namespace {
 constexpr int kShape = 1;
 constexpr int kRing = 2;
-float Distance(const qelVector& a, const qelVector& b) {
+float RingDistance(const qelVector& a, const qelVector& b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 } // namespace
@@ -56,7 +56,7 @@ void CGameInsertShapeInPoint::LayOut(TRing& ring, const qelVector& p) {
     float a = std::atan2(p.y - c.y, p.x - c.x);
     if (a < 0.0f)
         a += 2.0f * static_cast<float>(M_PI);
-    const float r = Distance(p, c);
+    const float r = RingDistance(p, c);
     for (int i = 1; i <= n; ++i) {
         const float t =
             a + static_cast<float>(i - 1) * 2.0f * static_cast<float>(M_PI) / static_cast<float>(n);
@@ -80,7 +80,7 @@ void CGameInsertShapeInPoint::MoveTo(TRing& ring, const qelVector& q) {
 
 int CGameInsertShapeInPoint::HitPart(const TRing& ring, const qelVector& point) {
     for (size_t i = 0; i < ring.points.size(); ++i)
-        if (Distance(ring.points[i].position, point) <= ring.radius)
+        if (RingDistance(ring.points[i].position, point) <= ring.radius)
             return i == 0 ? 0 : 1;
     return -1;
 }
@@ -102,7 +102,7 @@ void CGameInsertShapeInPoint::Drop(TRing& ring) {
         if (shape.mutex != kShape || shape.accept_good_state)
             continue;
         for (int i = 1; i <= n; ++i)
-            if (Distance(ring.points[static_cast<size_t>(i)].position, shape.position) <= ring.radius) {
+            if (RingDistance(ring.points[static_cast<size_t>(i)].position, shape.position) <= ring.radius) {
                 near.push_back(static_cast<int>(s));
                 break;
             }
@@ -113,7 +113,7 @@ void CGameInsertShapeInPoint::Drop(TRing& ring) {
     for (int s : near) {
         TTemplateElement& shape = elements[static_cast<size_t>(s)];
         for (TRingPoint& point : ring.points)
-            if (Distance(point.position, shape.position) <= ring.radius) {
+            if (RingDistance(point.position, shape.position) <= ring.radius) {
                 point.position = shape.position;
                 point.snapped = 1;
                 break;

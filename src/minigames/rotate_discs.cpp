@@ -9,16 +9,16 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kFullTurn = 6.2831855f;
+constexpr float kDiscPi = 3.1415927f;
+constexpr float kDiscFullTurn = 6.2831855f;
 // Input waits this long after the board is loaded (seconds of frame time).
-constexpr float kStartGuard = 0.3f;
+constexpr float kDiscStartGuard = 0.3f;
 
 // An angle from the +x axis (y down) in [0, 2 pi).
 float Direction(const qelVector& d) {
     float a = std::atan2(d.y, d.x);
     if (a < 0.0f)
-        a += kFullTurn;
+        a += kDiscFullTurn;
     return a;
 }
 
@@ -57,7 +57,7 @@ bool CGameRotateDisc::LoadDescription(const std::string& file) {
         }
     for (TTemplateElement& disc : elements)
         disc.current_angle =
-            kFullTurn / static_cast<float>(disc.angles) * static_cast<float>(disc.first_angle);
+            kDiscFullTurn / static_cast<float>(disc.angles) * static_cast<float>(disc.first_angle);
     settleSpeed = words.coeff_swap != 0.0f ? words.coeff_swap : 1.0f;
     turnMode = Idle;
     selectedDisc = nullptr;
@@ -73,17 +73,17 @@ float CGameRotateDisc::SweptAngle(const TTemplateElement& disc, const qelVector&
     const qelVector centre = BoardOrigin() + disc.position;
     const float a = Direction(mouse - centre);
     float b = Direction(previous - centre);
-    if (b < kPi / 2.0f && a > 3.0f * kPi / 2.0f)
-        b += kFullTurn;
-    if (a < kPi / 2.0f && b > 3.0f * kPi / 2.0f)
-        return a + kFullTurn - b;
+    if (b < kDiscPi / 2.0f && a > 3.0f * kDiscPi / 2.0f)
+        b += kDiscFullTurn;
+    if (a < kDiscPi / 2.0f && b > 3.0f * kDiscPi / 2.0f)
+        return a + kDiscFullTurn - b;
     return a - b;
 }
 
 float CGameRotateDisc::SnapAngle(const TTemplateElement& disc) {
     if (disc.angles == 0)
         return disc.current_angle;
-    return SnapToStep(disc.current_angle, kFullTurn / static_cast<float>(disc.angles));
+    return SnapToStep(disc.current_angle, kDiscFullTurn / static_cast<float>(disc.angles));
 }
 
 bool CGameRotateDisc::AllDiscsHome() const {
@@ -98,7 +98,7 @@ TTemplateElement* CGameRotateDisc::LinkedDisc(const TTemplateElement& disc) {
 }
 
 void CGameRotateDisc::Update(float dt) {
-    const bool pastGuard = PastStartGuard(dt, kStartGuard);
+    const bool pastGuard = PastStartGuard(dt, kDiscStartGuard);
     if (IsAnyDialogOpen()) {
         ShowHintForSolved();
         return;

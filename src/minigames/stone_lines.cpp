@@ -20,7 +20,7 @@ float Length(const qelVector& v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
 }
 
-float Distance(const qelVector& a, const qelVector& b) {
+float StoneDistance(const qelVector& a, const qelVector& b) {
     return Length(a - b);
 }
 
@@ -38,7 +38,8 @@ float AngleBetween(const qelVector& u, const qelVector& v) {
 bool PointOnSegment(const qelVector& point, float x1, float y1, float x2, float y2) {
     const qelVector start(x1, y1);
     const qelVector end(x2, y2);
-    return std::fabs(Distance(start, end) - Distance(point, end) - Distance(point, start)) < 0.1f;
+    return std::fabs(StoneDistance(start, end) - StoneDistance(point, end) - StoneDistance(point, start)) <
+           0.1f;
 }
 
 bool CStoneLines::LoadDescription(const std::string& file) {
@@ -99,7 +100,7 @@ void CStoneLines::RecomputeLines() {
 bool CStoneLines::IsStoneBlocked(int v, const qelVector& point) const {
     for (int i = 0; i < kStoneCount; ++i) {
         const TStoneRecord& other = stones[static_cast<size_t>(i)];
-        if (i != v && IsStone(i) && other.mask->height >= Distance(point, other.position))
+        if (i != v && IsStone(i) && other.mask->height >= StoneDistance(point, other.position))
             return true;
     }
     return false;

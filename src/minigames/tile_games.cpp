@@ -16,8 +16,8 @@
 #include <utility>
 
 namespace {
-constexpr float kInputPause = 0.3f;
-constexpr float kDefaultStep = 150.0f;
+constexpr float kTileInputPause = 0.3f;
+constexpr float kTileDefaultStep = 150.0f;
 
 // The engine's random draw, both bounds included.
 int RandomBetween(int low, int high) {
@@ -157,7 +157,7 @@ void CTileBoardGame::StartSlide() {
 
 void CTileBoardGame::Update(float dt) {
     if (!IsAnyDialogOpen()) {
-        if (!PastStartGuard(dt, kInputPause))
+        if (!PastStartGuard(dt, kTileInputPause))
             return;
         const TMiniGameInput input = ReadMiniGameInput();
         if (hoveredSlot >= 0 && hoveredSlot != firstSlot && hoveredSlot != secondSlot)
@@ -175,7 +175,7 @@ void CTileBoardGame::Update(float dt) {
                 OnSlotClicked(d);
         }
         if (slideMode == kSliding && firstSlot >= 0 && secondSlot >= 0) {
-            const float step = words.step != 0.0f ? words.step : kDefaultStep;
+            const float step = words.step != 0.0f ? words.step : kTileDefaultStep;
             const float speed = step * dt * 333.0f;
             if (firstSlot == secondSlot) {
                 RefreshTileLook(firstSlot);

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kFullTurn = 6.2831855f;
+constexpr float kSpherePi = 3.1415927f;
+constexpr float kSphereFullTurn = 6.2831855f;
 
 } // namespace
 
@@ -19,14 +19,14 @@ bool CSphere::LoadDescription(const std::string& file) {
         return false;
     step = 0.0f;
     if (!words.points.empty())
-        step = std::trunc(words.points.front().x * kPi / 180.0f * 1000.0f) / 1000.0f;
+        step = std::trunc(words.points.front().x * kSpherePi / 180.0f * 1000.0f) / 1000.0f;
     if (step == 0.0f) {
         MiniGameLog("The turning spheres of " + file +
                     " are refused: their step (the x of the first point, in degrees) is missing or 0");
         return false;
     }
     for (TTemplateElement& e : elements)
-        e.current_angle = e.rotate * kPi / 180.0f;
+        e.current_angle = e.rotate * kSpherePi / 180.0f;
     return true;
 }
 
@@ -76,8 +76,8 @@ void CSphere::Update(float) {
     ApplyElementCursor(p);
     if (p && input.pressed && p->mutex < kFixed) {
         p->current_angle += step;
-        if (p->current_angle >= kFullTurn)
-            p->current_angle -= kFullTurn;
+        if (p->current_angle >= kSphereFullTurn)
+            p->current_angle -= kSphereFullTurn;
         PlayMiniGameSound(p->user_sound1);
     }
     if (input.released)

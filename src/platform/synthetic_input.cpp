@@ -2,6 +2,7 @@
 #include "platform/synthetic_input.h"
 
 #include "platform/key_map.h"
+#include "platform/sdl_window_handle.h"
 #include "platform/window.h"
 
 #include <SDL.h>
@@ -15,10 +16,6 @@ namespace {
 // Touched only by the thread that runs the frame loop and asks for held keys.
 std::set<int> g_held;
 
-SDL_Window* Sdl(const Window& window) {
-    return static_cast<SDL_Window*>(window.NativeHandle());
-}
-
 uint8_t SdlButton(int button) {
     return button == 2 ? SDL_BUTTON_RIGHT : button == 4 ? SDL_BUTTON_MIDDLE : SDL_BUTTON_LEFT;
 }
@@ -27,7 +24,7 @@ uint8_t SdlButton(int button) {
 
 void SyntheticMouseMove(const Window& window, int x, int y) {
     // The warp moves SDL's own pointer (position and focus) and reports the move as a motion event.
-    SDL_WarpMouseInWindow(Sdl(window), x, y);
+    SDL_WarpMouseInWindow(SdlWindowOf(window.NativeHandle()), x, y);
 }
 
 void SyntheticMouseButton(const Window& window, int button, bool down, int x, int y) {
@@ -35,7 +32,7 @@ void SyntheticMouseButton(const Window& window, int button, bool down, int x, in
     std::memset(&event, 0, sizeof(event));
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.timestamp = SDL_GetTicks();
-    event.button.windowID = SDL_GetWindowID(Sdl(window));
+    event.button.windowID = SDL_GetWindowID(SdlWindowOf(window.NativeHandle()));
     event.button.button = SdlButton(button);
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.clicks = 1;
@@ -56,7 +53,7 @@ bool SyntheticKey(const Window& window, int vk, bool down) {
     std::memset(&event, 0, sizeof(event));
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.timestamp = SDL_GetTicks();
-    event.key.windowID = SDL_GetWindowID(Sdl(window));
+    event.key.windowID = SDL_GetWindowID(SdlWindowOf(window.NativeHandle()));
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
     event.key.keysym.sym = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
@@ -77,7 +74,7 @@ void SyntheticText(const Window& window, const std::string& utf8) {
     std::memset(&event, 0, sizeof(event));
     event.type = SDL_TEXTINPUT;
     event.text.timestamp = SDL_GetTicks();
-    event.text.windowID = SDL_GetWindowID(Sdl(window));
+    event.text.windowID = SDL_GetWindowID(SdlWindowOf(window.NativeHandle()));
     std::strncpy(event.text.text, utf8.c_str(), sizeof(event.text.text) - 1);
     SDL_PushEvent(&event);
 }

@@ -4,6 +4,7 @@
 #include "platform/desktop_size.h"
 #include "platform/key_map.h"
 #include "platform/outside_end.h"
+#include "platform/sdl_window_handle.h"
 #include "platform/synthetic_input.h"
 #include "platform/x11_window.h"
 
@@ -14,10 +15,6 @@
 
 namespace platform {
 namespace {
-
-SDL_Window* Sdl(void* window) {
-    return static_cast<SDL_Window*>(window);
-}
 
 KeyboardState KeyboardStateFromMod(unsigned mod) {
     KeyboardState keys;
@@ -178,19 +175,19 @@ Window::~Window() {
     // window attributes the dead connection could not fill in).
     if (DisplayLost())
         return;
-    SDL_DestroyWindow(Sdl(window_));
+    SDL_DestroyWindow(SdlWindowOf(window_));
 }
 
 void Window::Show() {
-    SDL_ShowWindow(Sdl(window_));
+    SDL_ShowWindow(SdlWindowOf(window_));
 }
 
 void Window::SetTitle(const std::string& titleUtf8) {
-    SDL_SetWindowTitle(Sdl(window_), titleUtf8.c_str());
+    SDL_SetWindowTitle(SdlWindowOf(window_), titleUtf8.c_str());
 }
 
 bool Window::ApplyStyle(bool fullScreen, const WindowRect& rect, std::string* refusal) {
-    SDL_Window* window = Sdl(window_);
+    SDL_Window* window = SdlWindowOf(window_);
     int desktopW = 0, desktopH = 0;
     const bool setDesktop = DesktopSizeOverride(&desktopW, &desktopH);
     // Full screen is the window manager's to give: on an X server without one nobody answers the request
@@ -228,16 +225,16 @@ void Window::SetCursorVisible(bool visible) {
 }
 
 void Window::TakeFocus() {
-    SDL_RaiseWindow(Sdl(window_));
+    SDL_RaiseWindow(SdlWindowOf(window_));
 }
 
 void Window::WarpMouse(int x, int y) {
-    SDL_WarpMouseInWindow(Sdl(window_), x, y);
+    SDL_WarpMouseInWindow(SdlWindowOf(window_), x, y);
 }
 
 void Window::ScreenToClient(int* x, int* y) const {
     int wx = 0, wy = 0;
-    SDL_GetWindowPosition(Sdl(window_), &wx, &wy);
+    SDL_GetWindowPosition(SdlWindowOf(window_), &wx, &wy);
     *x -= wx;
     *y -= wy;
 }
@@ -245,13 +242,13 @@ void Window::ScreenToClient(int* x, int* y) const {
 void Window::GetMousePosition(int* x, int* y) const {
     int gx = 0, gy = 0, wx = 0, wy = 0;
     SDL_GetGlobalMouseState(&gx, &gy);
-    SDL_GetWindowPosition(Sdl(window_), &wx, &wy);
+    SDL_GetWindowPosition(SdlWindowOf(window_), &wx, &wy);
     *x = gx - wx;
     *y = gy - wy;
 }
 
 bool Window::IsMouseOver() const {
-    return SDL_GetMouseFocus() == Sdl(window_);
+    return SDL_GetMouseFocus() == SdlWindowOf(window_);
 }
 
 void Window::CaptureMouse(bool capture) {
@@ -277,13 +274,13 @@ bool Window::IsKeyDown(int vk) const {
 
 int Window::ClientWidth() const {
     int w = 0, h = 0;
-    SDL_GetWindowSize(Sdl(window_), &w, &h);
+    SDL_GetWindowSize(SdlWindowOf(window_), &w, &h);
     return w;
 }
 
 int Window::ClientHeight() const {
     int w = 0, h = 0;
-    SDL_GetWindowSize(Sdl(window_), &w, &h);
+    SDL_GetWindowSize(SdlWindowOf(window_), &w, &h);
     return h;
 }
 
@@ -331,7 +328,7 @@ bool Window::Translate(SDL_Event* event, WindowEvent* out) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED: {
-            Uint32 flags = SDL_GetWindowFlags(Sdl(window_));
+            Uint32 flags = SDL_GetWindowFlags(SdlWindowOf(window_));
             ev.type = WindowEventType::Activate;
             ev.minimized = (flags & SDL_WINDOW_MINIMIZED) != 0 || e.window.event == SDL_WINDOWEVENT_MINIMIZED;
             ev.active = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||

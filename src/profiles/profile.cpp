@@ -27,12 +27,6 @@ bool MakePlayerFolder(const std::wstring& name, std::filesystem::path& folder) {
     return IsRealFolderBelow(folder, GetProfilesFolder());
 }
 
-std::string Utf8Of(const std::wstring& text) {
-    std::string utf8;
-    WideToUtf8(text, utf8);
-    return utf8;
-}
-
 // The ".prf" file's fields, each once in the order of the file: the player's name (UTF-8), the rank's
 // name and the settings block.
 template <class Archive, class Text, class Settings>

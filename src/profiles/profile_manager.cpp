@@ -43,12 +43,6 @@ int LeadingInteger(const char* text) {
     return static_cast<int>(value);
 }
 
-std::string Utf8Of(const std::wstring& text) {
-    std::string utf8;
-    WideToUtf8(text, utf8);
-    return utf8;
-}
-
 // True when the player folder holds exactly one entry, a ".prf" file: nothing was played or kept there.
 bool OnlyTheProfileFile(const std::filesystem::path& folder) {
     std::error_code error;

@@ -41,12 +41,12 @@ namespace {
 const char* const kMenuButtons[] = {"Play",   "Exit", "Settings", "ch_profile",  "MGames",
                                     "Rating", "Help", "FreePlay", "Achievments", "History"};
 
-CBaseGui* Widget(const char* name) {
+CBaseGui* AuthorizeWidget(const char* name) {
     return g_GuiManager.FindWidget(GUI_LAYER_MAIN_MENU, name);
 }
 
 void OpenDialog(const char* name) {
-    if (auto* dialog = dynamic_cast<CXDialog*>(Widget(name)))
+    if (auto* dialog = dynamic_cast<CXDialog*>(AuthorizeWidget(name)))
         dialog->Open();
 }
 
@@ -81,7 +81,7 @@ void FadeTo(CAuthorizeScene& s, int action) {
     s.pendingAction = action;
     // The dialog is asked for now and opens after the fade: it owns the input from here on, so a click or
     // Escape during the fade opens nothing under it.
-    if (const char* dialog = FadedDialog(action); dialog && Widget(dialog))
+    if (const char* dialog = FadedDialog(action); dialog && AuthorizeWidget(dialog))
         g_GuiManager.BeginDialogOpening(dialog);
     s.CBlackBlender::Start(false, false, false, nullptr);
 }
@@ -93,7 +93,7 @@ bool HasSavedStates(TProfile* profile) {
 
 void OnPlay(CAuthorizeScene& s) {
     g_PlayState.freeSearchMode = false;
-    if (Widget("play_game_confirm_dialog") && HasSavedStates(g_ProfileManager.GetCurrentProfile())) {
+    if (AuthorizeWidget("play_game_confirm_dialog") && HasSavedStates(g_ProfileManager.GetCurrentProfile())) {
         OpenDialog("play_game_confirm_dialog");
         return;
     }
@@ -105,7 +105,7 @@ void OnFreePlay(CAuthorizeScene& s) {
 void OnExit(CAuthorizeScene&) {
     OpenDialog("exit_dialog");
 }
-void OnSettings(CAuthorizeScene&) {
+void OnAuthorizeSettings(CAuthorizeScene&) {
     OpenDialog("setting_dialog");
 }
 void OnProfileButton(CAuthorizeScene&) {
@@ -120,7 +120,7 @@ void OnRating(CAuthorizeScene&) {
 void OnGlobalObjects(CAuthorizeScene&) {
     OpenDialog("global_object_dialog");
 }
-void OnHelp(CAuthorizeScene& s) {
+void OnAuthorizeHelp(CAuthorizeScene& s) {
     FadeTo(s, 1);
 }
 void OnExtra(CAuthorizeScene& s) {
@@ -164,11 +164,11 @@ void OnSkipToContinue(CAuthorizeScene& s) {
     s.ClickToContinue();
 }
 void CloseConfirm(bool ok) {
-    if (auto* dialog = dynamic_cast<CXDialog*>(Widget("play_game_confirm_dialog")))
+    if (auto* dialog = dynamic_cast<CXDialog*>(AuthorizeWidget("play_game_confirm_dialog")))
         dialog->Close(ok);
 }
 void OnConfirmNewGame(CAuthorizeScene& s) {
-    if (Widget("restart_game_confirm_dialog"))
+    if (AuthorizeWidget("restart_game_confirm_dialog"))
         OpenDialog("restart_game_confirm_dialog");
     else
         s.NewGame();
@@ -219,7 +219,7 @@ CAuthorizeScene::~CAuthorizeScene() {
 
 void CAuthorizeScene::EnableMenuButtons(bool on) {
     for (const char* name : kMenuButtons)
-        if (CBaseGui* button = Widget(name))
+        if (CBaseGui* button = AuthorizeWidget(name))
             button->SetEnabled(on);
 }
 
@@ -246,34 +246,34 @@ bool CAuthorizeScene::Init(const char* resourceScript) {
     RefreshProfileTexts();
     LoadHistory();
 
-    Bind<&OnQuit>(Widget("screen_resolution"), GUI_EVENT_DIALOG_OK, this);
-    Bind<&OnQuit>(Widget("exit_dialog"), GUI_EVENT_DIALOG_OK, this);
-    Bind<&OnProfileChangedEvent>(Widget("profile_dialog"), GUI_EVENT_DIALOG_OK, this);
-    Bind<&OnProfileChangedEvent>(Widget("profile_dialog"), GUI_EVENT_DIALOG_CANCEL, this);
-    Bind<&OnProfileChangedEvent>(Widget("new_profile_dialog"), GUI_EVENT_DIALOG_OK, this);
-    Bind<&OnProfileChangedEvent>(Widget("edit_profile_dialog"), GUI_EVENT_DIALOG_OK, this);
+    Bind<&OnQuit>(AuthorizeWidget("screen_resolution"), GUI_EVENT_DIALOG_OK, this);
+    Bind<&OnQuit>(AuthorizeWidget("exit_dialog"), GUI_EVENT_DIALOG_OK, this);
+    Bind<&OnProfileChangedEvent>(AuthorizeWidget("profile_dialog"), GUI_EVENT_DIALOG_OK, this);
+    Bind<&OnProfileChangedEvent>(AuthorizeWidget("profile_dialog"), GUI_EVENT_DIALOG_CANCEL, this);
+    Bind<&OnProfileChangedEvent>(AuthorizeWidget("new_profile_dialog"), GUI_EVENT_DIALOG_OK, this);
+    Bind<&OnProfileChangedEvent>(AuthorizeWidget("edit_profile_dialog"), GUI_EVENT_DIALOG_OK, this);
     BindDifficultyDialog();
     // The story's comic pages ("comics_dialog") close once their own fade is black: the menu fades back in
     // from black as after the other full-screen dialogs.
     for (const char* name : {"help_global", "achievements_dialog", "History", "comics_dialog"}) {
-        Bind<&OnFadeBack>(Widget(name), GUI_EVENT_DIALOG_OK, this);
-        Bind<&OnFadeBack>(Widget(name), GUI_EVENT_DIALOG_CANCEL, this);
+        Bind<&OnFadeBack>(AuthorizeWidget(name), GUI_EVENT_DIALOG_OK, this);
+        Bind<&OnFadeBack>(AuthorizeWidget(name), GUI_EVENT_DIALOG_CANCEL, this);
     }
     g_GuiEventRegistry.Register(CBlackBlender::kEventChannel, CBlackBlender::kEventBlack,
                                 static_cast<CBlackBlender*>(this), this, &OnMenuBlack);
 
-    skipButton = Widget("ButtonSkip");
-    skipToContinueButton = Widget("ButtonSkipToContinue");
+    skipButton = AuthorizeWidget("ButtonSkip");
+    skipToContinueButton = AuthorizeWidget("ButtonSkipToContinue");
     Bind<&OnSkip>(skipButton, GUI_EVENT_CLICK, this);
     Bind<&OnSkipToContinue>(skipToContinueButton, GUI_EVENT_CLICK, this);
     ShowSkipButtons(false);
 
     g_PlayState.pendingEndAction = 0;
-    if (Widget("play_game_confirm_dialog")) {
+    if (AuthorizeWidget("play_game_confirm_dialog")) {
         BindPlayConfirmDialog();
     } else if (TProfile* profile = g_ProfileManager.GetCurrentProfile()) {
         profile->LoadGame();
-        if (CBaseGui* play = Widget("Play"))
+        if (CBaseGui* play = AuthorizeWidget("Play"))
             play->SetEnabled(!profile->progress.adventure_completed);
     }
     g_SoundManager.PlaySound("GameStart", false);
@@ -296,7 +296,7 @@ bool CAuthorizeScene::Init(const char* resourceScript) {
     }
     if (g_PlayState.extraPlayMode == 5 || g_PlayState.extraPlayMode == 6) {
         OpenDialog("extra_dialog");
-        if (auto* tabs = dynamic_cast<IExtraTabs*>(Widget("extra_dialog")))
+        if (auto* tabs = dynamic_cast<IExtraTabs*>(AuthorizeWidget("extra_dialog")))
             tabs->SelectTab(g_PlayState.extraPlayMode == 5 ? 4 : 5);
         g_PlayState.extraPlayMode = 0;
     }
@@ -304,8 +304,8 @@ bool CAuthorizeScene::Init(const char* resourceScript) {
 }
 
 void CAuthorizeScene::BindDifficultyDialog() {
-    offerDialog = dynamic_cast<CXDialog*>(Widget("offer_dialog"));
-    CBaseGui* custom = Widget("CustomDifficlutyDialog");
+    offerDialog = dynamic_cast<CXDialog*>(AuthorizeWidget("offer_dialog"));
+    CBaseGui* custom = AuthorizeWidget("CustomDifficlutyDialog");
     Bind<&OnCustomDifficultyOk>(custom, GUI_EVENT_DIALOG_OK, this);
     // The settings' "Change" opens the offer over the settings dialog (and the offer the custom one): both
     // are drawn over every other dialog of the menu, as they take its input.
@@ -325,10 +325,10 @@ void CAuthorizeScene::BindDifficultyDialog() {
 }
 
 void CAuthorizeScene::BindPlayConfirmDialog() {
-    CBaseGui* confirm = Widget("play_game_confirm_dialog");
+    CBaseGui* confirm = AuthorizeWidget("play_game_confirm_dialog");
     Bind<&OnConfirmNewGame>(confirm->FindChild("button_new_game"), GUI_EVENT_CLICK, this);
     Bind<&OnConfirmRestart>(confirm->FindChild("button_restart_ok"), GUI_EVENT_CLICK, this);
-    Bind<&OnConfirmRestart>(Widget("restart_game_confirm_dialog"), GUI_EVENT_DIALOG_OK, this);
+    Bind<&OnConfirmRestart>(AuthorizeWidget("restart_game_confirm_dialog"), GUI_EVENT_DIALOG_OK, this);
     Bind<&OnConfirmCancel>(confirm->FindChild("button_cancel"), GUI_EVENT_CLICK, this);
     CBaseGui* continueButton = confirm->FindChild("button_continue_game");
     Bind<&OnConfirmContinue>(continueButton, GUI_EVENT_CLICK, this);
@@ -341,25 +341,25 @@ void CAuthorizeScene::BindPlayConfirmDialog() {
 }
 
 void CAuthorizeScene::BindMenuButtons() {
-    Bind<&OnPlay>(Widget("Play"), GUI_EVENT_CLICK, this);
-    Bind<&OnExit>(Widget("Exit"), GUI_EVENT_CLICK, this);
-    Bind<&OnSettings>(Widget("Settings"), GUI_EVENT_CLICK, this);
-    Bind<&OnProfileButton>(Widget("ch_profile"), GUI_EVENT_CLICK, this);
-    Bind<&OnMiniGames>(Widget("MGames"), GUI_EVENT_CLICK, this);
-    Bind<&OnRating>(Widget("Rating"), GUI_EVENT_CLICK, this);
-    Bind<&OnHelp>(Widget("Help"), GUI_EVENT_CLICK, this);
-    Bind<&OnExtra>(Widget("Extra"), GUI_EVENT_CLICK, this);
-    Bind<&OnFreePlay>(Widget("FreePlay"), GUI_EVENT_CLICK, this);
-    Bind<&OnAchievements>(Widget("Achievments"), GUI_EVENT_CLICK, this);
-    Bind<&OnHistory>(Widget("History"), GUI_EVENT_CLICK, this);
-    Bind<&OnGlobalObjects>(Widget("GlobalObjects"), GUI_EVENT_CLICK, this);
+    Bind<&OnPlay>(AuthorizeWidget("Play"), GUI_EVENT_CLICK, this);
+    Bind<&OnExit>(AuthorizeWidget("Exit"), GUI_EVENT_CLICK, this);
+    Bind<&OnAuthorizeSettings>(AuthorizeWidget("Settings"), GUI_EVENT_CLICK, this);
+    Bind<&OnProfileButton>(AuthorizeWidget("ch_profile"), GUI_EVENT_CLICK, this);
+    Bind<&OnMiniGames>(AuthorizeWidget("MGames"), GUI_EVENT_CLICK, this);
+    Bind<&OnRating>(AuthorizeWidget("Rating"), GUI_EVENT_CLICK, this);
+    Bind<&OnAuthorizeHelp>(AuthorizeWidget("Help"), GUI_EVENT_CLICK, this);
+    Bind<&OnExtra>(AuthorizeWidget("Extra"), GUI_EVENT_CLICK, this);
+    Bind<&OnFreePlay>(AuthorizeWidget("FreePlay"), GUI_EVENT_CLICK, this);
+    Bind<&OnAchievements>(AuthorizeWidget("Achievments"), GUI_EVENT_CLICK, this);
+    Bind<&OnHistory>(AuthorizeWidget("History"), GUI_EVENT_CLICK, this);
+    Bind<&OnGlobalObjects>(AuthorizeWidget("GlobalObjects"), GUI_EVENT_CLICK, this);
 }
 
 void CAuthorizeScene::RefreshProfileTexts() {
     TProfile* profile = g_ProfileManager.GetCurrentProfile();
-    if (auto* name = dynamic_cast<CText*>(Widget("name_welcome")))
+    if (auto* name = dynamic_cast<CText*>(AuthorizeWidget("name_welcome")))
         name->SetText(profile ? profile->name : std::wstring());
-    if (auto* rank = dynamic_cast<CText*>(Widget("rank_text"))) {
+    if (auto* rank = dynamic_cast<CText*>(AuthorizeWidget("rank_text"))) {
         std::wstring wide;
         if (profile)
             Utf8ToWide(profile->rank_name, wide);
@@ -368,7 +368,7 @@ void CAuthorizeScene::RefreshProfileTexts() {
     if (!profile)
         return;
     profile->ApplySettings();
-    if (CBaseGui* freePlay = Widget("FreePlay"))
+    if (CBaseGui* freePlay = AuthorizeWidget("FreePlay"))
         freePlay->SetEnabled(profile->progress.adventure_completed || profile->progress.free_play_unlocked ||
                              g_GameParams.inventory_type == 2);
 }
@@ -381,7 +381,7 @@ void CAuthorizeScene::OnProfileChanged() {
         if (engine)
             engine->System_SetStateBool(QEL_HIDEMOUSE, profile->settings.custom_cursor);
         profile->LoadGame();
-        if (CBaseGui* play = Widget("Play"))
+        if (CBaseGui* play = AuthorizeWidget("Play"))
             play->SetEnabled(!profile->progress.adventure_completed);
     }
 }
@@ -470,7 +470,7 @@ void CAuthorizeScene::OnDifficultyBox(CBaseGui* box, int difficulty) {
     if (difficulty == 3) {
         if (offerDialog)
             offerDialog->Close(true);
-        if (auto* values = dynamic_cast<ICustomDifficultyValues*>(Widget("CustomDifficlutyDialog")))
+        if (auto* values = dynamic_cast<ICustomDifficultyValues*>(AuthorizeWidget("CustomDifficlutyDialog")))
             values->SetDifficultyValues(customDifficulty);
         OpenDialog("CustomDifficlutyDialog");
         return;
@@ -488,7 +488,7 @@ void CAuthorizeScene::OnDifficultyBox(CBaseGui* box, int difficulty) {
 }
 
 void CAuthorizeScene::OnCustomDifficultyAccepted() {
-    if (auto* values = dynamic_cast<ICustomDifficultyValues*>(Widget("CustomDifficlutyDialog")))
+    if (auto* values = dynamic_cast<ICustomDifficultyValues*>(AuthorizeWidget("CustomDifficlutyDialog")))
         customDifficulty = values->GetDifficultyValues();
     chosenDifficulty = 3;
     SyncDifficultyButtons();
@@ -580,7 +580,7 @@ void CAuthorizeScene::OnMenuFaded() {
         OpenDialog("achievements_dialog");
         break;
     case 4:
-        if (auto* comics = dynamic_cast<IComicsPages*>(Widget("comics_dialog")))
+        if (auto* comics = dynamic_cast<IComicsPages*>(AuthorizeWidget("comics_dialog")))
             comics->SetPages(historyPages, g_pResourceManager);
         OpenDialog("comics_dialog");
         break;
@@ -659,7 +659,7 @@ void CAuthorizeScene::Update(float dt, TFrameInput& input) {
 void CAuthorizeScene::RenderMiddle() {
     if (menuMode != 1)
         return;
-    if (CBaseGui* back = Widget("back-main"))
+    if (CBaseGui* back = AuthorizeWidget("back-main"))
         back->Render();
     CBaseScene::RenderMiddle();
     if (windLeaves)

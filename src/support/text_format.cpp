@@ -158,6 +158,12 @@ std::wstring WidenUtf8(const std::string& text) {
     return wide;
 }
 
+std::string Utf8Of(const std::wstring& text) {
+    std::string utf8;
+    WideToUtf8(text, utf8);
+    return utf8;
+}
+
 bool WideToUtf8(const std::wstring& input, std::string& output) {
     output = EncodeUtf8Limited(input);
     return true;

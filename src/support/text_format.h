@@ -24,6 +24,8 @@ bool AnsiToUtf8(const std::string& input, std::string& output);
 bool Utf8ToAnsi(const std::string& input, std::string& output);
 // Utf8ToWide's result as a value.
 std::wstring WidenUtf8(const std::string& text);
+// WideToUtf8's result as a value.
+std::string Utf8Of(const std::wstring& text);
 
 // One byte per wide character: its low 8 bits. Returns the output.
 std::string& NarrowByTruncation(std::string& output, const std::wstring& input);

@@ -2,6 +2,7 @@
 #include "platform/gl/render_device.h"
 
 #include "platform/gl/gl_texture.h"
+#include "platform/sdl_window_handle.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -16,10 +17,6 @@ namespace {
 
 // How long a present waits at most for the frame before it to be drawn (a lost device never blocks).
 constexpr GLuint64 kFrameFenceWaitNs = 1000000000;
-
-SDL_Window* Sdl(void* window) {
-    return static_cast<SDL_Window*>(window);
-}
 
 // The fixed pipeline the engine draws with: colour = texture x or + vertex colour, alpha = texture x
 // vertex alpha, and texels of alpha 0 never reach the target.
@@ -125,7 +122,7 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(void* sdlWindow, std::string*
             *error = "no window";
         return nullptr;
     }
-    SDL_GLContext context = SDL_GL_CreateContext(Sdl(sdlWindow));
+    SDL_GLContext context = SDL_GL_CreateContext(SdlWindowOf(sdlWindow));
     if (!context) {
         if (error)
             *error = SDL_GetError();
@@ -203,7 +200,7 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(void* sdlWindow, std::string*
 RenderDevice::~RenderDevice() {
     mutex_.lock();
     ++lockDepth_;
-    SDL_GL_MakeCurrent(Sdl(window_), static_cast<SDL_GLContext>(context_));
+    SDL_GL_MakeCurrent(SdlWindowOf(window_), static_cast<SDL_GLContext>(context_));
     DestroyBuffers();
     if (keptBuffer_)
         glDeleteBuffers(1, &keptBuffer_);
@@ -216,7 +213,7 @@ RenderDevice::~RenderDevice() {
     for (GLuint program : programs_)
         if (program)
             glDeleteProgram(program);
-    SDL_GL_MakeCurrent(Sdl(window_), nullptr);
+    SDL_GL_MakeCurrent(SdlWindowOf(window_), nullptr);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     --lockDepth_;
     mutex_.unlock();
@@ -234,7 +231,7 @@ void RenderDevice::Lock() {
     if (lockDepth_ == 0 && !(keeperHolds_ && keeper_.load() == self)) {
         while (keeperHolds_)
             released_.wait(mutex_);
-        SDL_GL_MakeCurrent(Sdl(window_), static_cast<SDL_GLContext>(context_));
+        SDL_GL_MakeCurrent(SdlWindowOf(window_), static_cast<SDL_GLContext>(context_));
         keeperHolds_ = keeper_.load() == self;
     }
     ++lockDepth_;
@@ -255,7 +252,7 @@ void RenderDevice::Unlock() {
 }
 
 void RenderDevice::ReleaseContext() {
-    SDL_GL_MakeCurrent(Sdl(window_), nullptr);
+    SDL_GL_MakeCurrent(SdlWindowOf(window_), nullptr);
     keeperHolds_ = false;
     released_.notify_all();
 }
@@ -714,7 +711,7 @@ void RenderDevice::Present() {
         glClientWaitSync(static_cast<GLsync>(frameFence_), GL_SYNC_FLUSH_COMMANDS_BIT, kFrameFenceWaitNs);
         glDeleteSync(static_cast<GLsync>(frameFence_));
     }
-    SDL_GL_SwapWindow(Sdl(window_));
+    SDL_GL_SwapWindow(SdlWindowOf(window_));
     frameFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 

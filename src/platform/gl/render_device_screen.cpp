@@ -3,6 +3,7 @@
 #include "platform/gl/render_device.h"
 
 #include "platform/gl/gl_texture.h"
+#include "platform/sdl_window_handle.h"
 #include "platform/window.h"
 
 #include <GL/gl.h>
@@ -14,16 +15,8 @@
 
 namespace platform {
 
-namespace {
-
-SDL_Window* Sdl(void* window) {
-    return static_cast<SDL_Window*>(window);
-}
-
-} // namespace
-
 void RenderDevice::GetScreenSize(int* width, int* height) {
-    SDL_GL_GetDrawableSize(Sdl(window_), width, height);
+    SDL_GL_GetDrawableSize(SdlWindowOf(window_), width, height);
 }
 
 void RenderDevice::SetScreenPicture(int width, int height, bool place) {
