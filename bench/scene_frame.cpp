@@ -54,10 +54,12 @@ Qel* g_qel = nullptr;
 
 using Clock = std::chrono::steady_clock;
 
-// The way into the room: a new profile named at the first start, "Play", the room's spot on the location
-// map and its title card closed.
-const char* const kScript = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
-                            "560 click 512 364\n606 click 512 364\n";
+// The way into the room: the main menu's intro skipped (its Skip shows at once), a new profile named at the
+// first start, "Play", the outro a new adventure opens with skipped (its Skip shows at frame 517 on these
+// fixed steps), the room's spot on the location map and its title card closed.
+const char* const kScript =
+    "412 click 945 734\n430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
+    "519 click 945 734\n560 click 512 364\n606 click 512 364\n";
 // The room has settled (title card gone, music and ambience running) by this frame.
 constexpr long kFirstMeasuredFrame = 700;
 

@@ -173,10 +173,6 @@ public:
     // before its next drawing call. Null outside a scene. A caller that works its corners out writes them
     // in place instead of into a quad of its own that Gfx_DrawQuad would read back and copy.
     virtual qelVertex* Gfx_QuadSlot(HTEXTURE texture, int blend) = 0;
-    // Gfx_DrawQuad of the quad with these corners (top-left, top-right, bottom-right, bottom-left) instead
-    // of its own: a caller that has just worked the corners out hands them over in registers.
-    virtual void Gfx_DrawQuadAt(const qelQuad* quad, float x0, float y0, float x1, float y1, float x2,
-                                float y2, float x3, float y3) = 0;
 
 protected:
     // Destroyed only through Release.

@@ -429,22 +429,6 @@ void Qel_Impl::Gfx_DrawQuad(const qelQuad* quad) {
         std::memcpy(room, quad->v, sizeof quad->v);
 }
 
-void Qel_Impl::Gfx_DrawQuadAt(const qelQuad* quad, float x0, float y0, float x1, float y1, float x2, float y2,
-                              float x3, float y3) {
-    if (!quad) [[unlikely]]
-        return;
-    qelVertex* room = QuadRoom(quad->tex, quad->blend);
-    if (!room) [[unlikely]]
-        return;
-    // The quad copied whole, then its corners written over from the registers: fewer loads and stores
-    // than the fields one by one (measured faster for the match-3 board's chips).
-    std::memcpy(room, quad->v, sizeof quad->v);
-    room[0].x = x0, room[0].y = y0;
-    room[1].x = x1, room[1].y = y1;
-    room[2].x = x2, room[2].y = y2;
-    room[3].x = x3, room[3].y = y3;
-}
-
 qelVertex* Qel_Impl::Gfx_QuadSlot(HTEXTURE texture, int blend) {
     return QuadRoom(texture, blend);
 }

@@ -183,8 +183,6 @@ public:
     void* Gfx_GetDirect3D() override;
     bool Texture_IsAlive(HTEXTURE texture) override;
     qelVertex* Gfx_QuadSlot(HTEXTURE texture, int blend) override;
-    void Gfx_DrawQuadAt(const qelQuad* quad, float x0, float y0, float x1, float y1, float x2, float y2,
-                        float x3, float y3) override;
 
     // --- internal operations: core (qel_impl.cpp, qel_system.cpp, qel_loop.cpp, qel_input.cpp) ---
     // Logs a text (fixed format, so '%' in it is never read as a directive) and keeps it as the last error.

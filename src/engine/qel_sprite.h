@@ -51,9 +51,7 @@ public:
 protected:
     // Writes texture coordinates for a rectangle in texels, keeping the current mirroring.
     void SetCoordinates(float left, float top, float right, float bottom);
-    // The quad placed at these corners (top-left, top-right, bottom-right, bottom-left) and drawn. The
-    // corners are kept in the quad and handed to the batcher in registers beside it: read back from the
-    // quad at once after being written, they would wait for their stores to reach the cache.
+    // The quad placed at these corners (top-left, top-right, bottom-right, bottom-left) and drawn.
     void DrawAt(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3) {
         quad.v[0].x = x0, quad.v[0].y = y0;
         quad.v[1].x = x1, quad.v[1].y = y1;
@@ -64,7 +62,7 @@ protected:
             return;
         }
         if (engine_)
-            engine_->Gfx_DrawQuadAt(&quad, x0, y0, x1, y1, x2, y2, x3, y3);
+            engine_->Gfx_DrawQuad(&quad);
     }
     // The inset applied to the placed corners, and the quad into the batcher.
     void DrawInset();

@@ -1,6 +1,6 @@
-// The ways a quad reaches the batch: Gfx_DrawQuad copies the caller's quad, Gfx_DrawQuadAt takes the
-// corners apart from the quad, Gfx_QuadSlot hands out the room to write, and a sprite draws through
-// Gfx_DrawQuadAt. Each must put the same vertices into the batch and cut batches alike.
+// The ways a quad reaches the batch: Gfx_DrawQuad copies the caller's quad, Gfx_QuadSlot hands out the
+// room to write, and a sprite draws its placed quad through Gfx_DrawQuad. Each must put the same vertices
+// into the batch and cut batches alike.
 #include "engine/qel_sprite.h"
 #include "gfx_fixture.h"
 
@@ -28,13 +28,14 @@ TEST_F(GfxTest, EveryWayOfHandingOverAQuadBatchesTheSameVertices) {
     quads[0].v[2].col = 0x10203040u;
     quads[1].v[3].tx = 0.125f;
     const HandOverCase cases[] = {
-        {"Gfx_DrawQuadAt",
-         [](Qel_Impl* e, const qelQuad& q) {
-             qelQuad other = q; // corners of its own that must not be drawn
-             for (qelVertex& v : other.v)
+        {"a sprite placed at the corners",
+         [](Qel_Impl*, const qelQuad& q) {
+             qelSprite sprite(q.tex, 0, 0, 1, 1);
+             sprite.quad = q;
+             for (qelVertex& v : sprite.quad.v) // corners of its own that the draw places anew
                  v.x = v.y = -99.0f;
-             e->Gfx_DrawQuadAt(&other, q.v[0].x, q.v[0].y, q.v[1].x, q.v[1].y, q.v[2].x, q.v[2].y, q.v[3].x,
-                               q.v[3].y);
+             sprite.RenderCorners(q.v[0].x, q.v[0].y, q.v[1].x, q.v[1].y, q.v[2].x, q.v[2].y, q.v[3].x,
+                                  q.v[3].y);
          }},
         {"Gfx_QuadSlot",
          [](Qel_Impl* e, const qelQuad& q) {
@@ -73,8 +74,8 @@ TEST_F(GfxTest, EveryWayOfHandingOverAQuadBatchesTheSameVertices) {
     // Outside a scene there is no room and nothing is drawn.
     const uint64_t calls = engine->Gfx_GetDrawCalls();
     EXPECT_EQ(engine->Gfx_QuadSlot(a, BLEND_DEFAULT), nullptr);
-    engine->Gfx_DrawQuadAt(&quads[0], 0, 0, 1, 0, 1, 1, 0, 1);
-    engine->Gfx_DrawQuadAt(nullptr, 0, 0, 1, 0, 1, 1, 0, 1);
+    engine->Gfx_DrawQuad(&quads[0]);
+    engine->Gfx_DrawQuad(nullptr);
     EXPECT_EQ(engine->Gfx_GetDrawCalls(), calls);
     engine->Texture_Release(a);
     engine->Texture_Release(b);
