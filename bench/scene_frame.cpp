@@ -54,10 +54,11 @@ Qel* g_qel = nullptr;
 
 using Clock = std::chrono::steady_clock;
 
-// The way into the room: a new profile named at the first start, "Play", the room's spot on the location
-// map and its title card closed.
-const char* const kScript = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
-                            "560 click 512 364\n606 click 512 364\n";
+// The way into the room: the menu's intro skipped, a new profile named at the first start, "Play", the
+// outro skipped, the room's spot on the location map and its title card closed.
+const char* const kScript = "412 click 945 734\n430 click 512 366\n440 text Anna\n450 click 437 462\n"
+                            "470 click 512 322\n519 click 945 734\n560 click 512 364\n"
+                            "606 click 512 364\n";
 // The room has settled (title card gone, music and ambience running) by this frame.
 constexpr long kFirstMeasuredFrame = 700;
 
@@ -249,7 +250,7 @@ struct TRun {
     // The rounds with pixels discarded: each a recording frame (stage 0), then a timed one (stage 1).
     int discardedRound = 0;
     int stage = 0;
-    std::vector<double> discardedRatios, wholeRatios, discardedRenderMs, discardedRawMs;
+    std::vector<double> discardedRatios, wholeRatios, discardedRenderMs, discardedRawMs, discardedWholeMs;
     size_t drawCalls = 0;
     bool pictureDiffers = false;
     size_t differ = 0; // pixels of the first round's picture that the replay drew otherwise
@@ -317,6 +318,7 @@ bool DiscardedRender() {
         g_run.wholeRatios.push_back(wholeMs / rawMs);
     }
     g_run.discardedRenderMs.push_back(renderMs);
+    g_run.discardedWholeMs.push_back(wholeMs);
     g_run.discardedRawMs.push_back(rawMs);
     g_run.stage = 0;
     ++g_run.discardedRound;
@@ -464,8 +466,8 @@ int main() {
     }
     std::printf("scene_frame medians: update %.3f ms, render %.3f ms, raw %.3f ms\n", Median(g_run.updateMs),
                 Median(g_run.renderMs), Median(g_run.rawMs));
-    std::printf("scene_frame medians with pixels discarded: render %.3f ms, raw %.3f ms\n",
-                Median(g_run.discardedRenderMs), Median(g_run.discardedRawMs));
+    std::printf("scene_frame medians with pixels discarded: whole %.3f ms, render %.3f ms, raw %.3f ms\n",
+                Median(g_run.discardedWholeMs), Median(g_run.discardedRenderMs), Median(g_run.discardedRawMs));
     std::printf("scene_frame: engine/raw=%.3f discarded=%.3f whole_discarded=%.3f rounds=%zu calls=%zu\n",
                 Median(g_run.ratios), Median(g_run.discardedRatios), Median(g_run.wholeRatios),
                 g_run.ratios.size(), g_run.drawCalls);
