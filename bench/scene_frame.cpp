@@ -16,7 +16,11 @@
 // once (as the device sends them), and of the state only what differs from what its context holds set, as
 // the device sets only what changes. The first round's picture, kept by the game for the purpose, must
 // agree with the replay's in every pixel. Prints "scene_frame: engine/raw=R discarded=D
-// whole_discarded=W", the medians of the per-round ratios: D the render's, W the whole frame's.
+// whole_discarded=W", the medians of the per-round ratios: D the render's, W the whole frame's. The line
+// before it gives the medians in milliseconds of the rounds with pixels discarded, the whole frame also in
+// the processor time of the frame's thread (and its update's share), which a shared machine's waits for the
+// core leave out: that is the figure to compare between two versions of the game, on the same version of
+// this program.
 #include "app/shell.h"
 #include "bench_support.h"
 #include "controller/play_state.h"
@@ -36,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -54,12 +59,19 @@ Qel* g_qel = nullptr;
 
 using Clock = std::chrono::steady_clock;
 
-// The way into the room: the main menu's intro skipped (its Skip shows at once), a new profile named at the
-// first start, "Play", the outro a new adventure opens with skipped (its Skip shows at frame 517 on these
-// fixed steps), the room's spot on the location map and its title card closed.
-const char* const kScript =
-    "412 click 945 734\n430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n"
-    "519 click 945 734\n560 click 512 364\n606 click 512 364\n";
+// The calling thread's processor time in milliseconds: on a shared machine the time the frame's thread ran,
+// without the time it waited for the core.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The way into the room: the menu's intro skipped, a new profile named at the first start, "Play", the
+// outro skipped, the room's spot on the location map and its title card closed.
+const char* const kScript = "412 click 945 734\n430 click 512 366\n440 text Anna\n450 click 437 462\n"
+                            "470 click 512 322\n519 click 945 734\n560 click 512 364\n"
+                            "606 click 512 364\n";
 // The room has settled (title card gone, music and ambience running) by this frame.
 constexpr long kFirstMeasuredFrame = 700;
 
@@ -251,7 +263,9 @@ struct TRun {
     // The rounds with pixels discarded: each a recording frame (stage 0), then a timed one (stage 1).
     int discardedRound = 0;
     int stage = 0;
-    std::vector<double> discardedRatios, wholeRatios, discardedRenderMs, discardedRawMs;
+    std::vector<double> discardedRatios, wholeRatios, discardedRenderMs, discardedRawMs, discardedWholeMs,
+        discardedWholeCpuMs, discardedUpdateCpuMs;
+    double frameCpuStart = 0.0;
     size_t drawCalls = 0;
     bool pictureDiffers = false;
     size_t differ = 0; // pixels of the first round's picture that the replay drew otherwise
@@ -294,6 +308,7 @@ bool DiscardedFrame() {
     }
     g_run.rawBeforeMs = g_run.discardedRound % 2 == 1 ? RawFrame(g_run.lastCalls, true) : -1.0;
     g_run.frameStart = Clock::now();
+    g_run.frameCpuStart = ThreadCpuMs();
     return OnFrame();
 }
 
@@ -306,9 +321,11 @@ bool DiscardedRender() {
         return result;
     }
     const Clock::time_point renderStart = Clock::now();
+    g_run.discardedUpdateCpuMs.push_back(ThreadCpuMs() - g_run.frameCpuStart);
     const bool result = OnRender();
     Device()->Finish();
     const Clock::time_point end = Clock::now();
+    g_run.discardedWholeCpuMs.push_back(ThreadCpuMs() - g_run.frameCpuStart);
     const double renderMs = std::chrono::duration<double, std::milli>(end - renderStart).count();
     const double wholeMs = std::chrono::duration<double, std::milli>(end - g_run.frameStart).count();
     double rawMs = g_run.rawBeforeMs;
@@ -319,6 +336,7 @@ bool DiscardedRender() {
         g_run.wholeRatios.push_back(wholeMs / rawMs);
     }
     g_run.discardedRenderMs.push_back(renderMs);
+    g_run.discardedWholeMs.push_back(wholeMs);
     g_run.discardedRawMs.push_back(rawMs);
     g_run.stage = 0;
     ++g_run.discardedRound;
@@ -466,8 +484,11 @@ int main() {
     }
     std::printf("scene_frame medians: update %.3f ms, render %.3f ms, raw %.3f ms\n", Median(g_run.updateMs),
                 Median(g_run.renderMs), Median(g_run.rawMs));
-    std::printf("scene_frame medians with pixels discarded: render %.3f ms, raw %.3f ms\n",
-                Median(g_run.discardedRenderMs), Median(g_run.discardedRawMs));
+    std::printf(
+        "scene_frame medians with pixels discarded: whole %.3f ms (thread time %.3f ms, its update %.3f ms), "
+        "render %.3f ms, raw %.3f ms\n",
+        Median(g_run.discardedWholeMs), Median(g_run.discardedWholeCpuMs), Median(g_run.discardedUpdateCpuMs),
+        Median(g_run.discardedRenderMs), Median(g_run.discardedRawMs));
     std::printf("scene_frame: engine/raw=%.3f discarded=%.3f whole_discarded=%.3f rounds=%zu calls=%zu\n",
                 Median(g_run.ratios), Median(g_run.discardedRatios), Median(g_run.wholeRatios),
                 g_run.ratios.size(), g_run.drawCalls);
