@@ -105,6 +105,8 @@ public:
     // A state event is about to activate a scene object: the game shows the object's close-up first.
     virtual void OpenObjectCloseUp(CWorldObject* object) = 0;
     virtual void RefreshWorldObjects() = 0;
+    // Rebuilds the toolbar's list of things to find from what is still to be found.
+    virtual void RefillSearchList() = 0;
     virtual void Restart() = 0;
 
     // Seconds of the game's time limit (0: none), seconds left of it, and its elapsed (play) time.

@@ -186,8 +186,12 @@ void CControllerWindowHost::OnSubGameFinished(int n) {
 }
 
 void CControllerWindowHost::RefreshCurrentGame() {
-    if (g_PlayState.currentGame)
+    // A window that showed a won game's inside view emptied the search list; the room's rows come back
+    // as its window closes.
+    if (g_PlayState.currentGame) {
         g_PlayState.currentGame->RefreshWorldObjects();
+        g_PlayState.currentGame->RefillSearchList();
+    }
 }
 
 void CControllerWindowHost::ApplyGameObjectLists(IAdventureGame* game) {

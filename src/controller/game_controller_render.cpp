@@ -164,7 +164,12 @@ void CGameController::RenderMiniGameWindows() {
         if (window && game.IsCompleted() && window->InFlightCount() == 0)
             drew = false;
         const int s = GetGameStateInProfile(n);
-        game.Render();
+        // A won game's inside view is a scene of its own: only its picture and things are drawn there, the
+        // game's own drawing (a puzzle's pieces) not over them.
+        if (window && s == 2 && !record.path_inside.empty())
+            window->RenderOwn();
+        else
+            game.Render();
         g_PlayState.renderingInWindow = true;
         game.RenderAfter();
         const bool objects = (s == 0 && !record.path_top.empty()) ||

@@ -71,6 +71,7 @@ void CMiniGameWindows::Reset() {
     afterDialogStarted = false;
     worldActionRunning = false;
     openedThisFrame = false;
+    closeSounded = nullptr;
     stateAfterWindow = 2;
 }
 
@@ -150,6 +151,7 @@ bool CMiniGameWindows::OpenMiniGameWindow(int n, const TSubGameDesc* desc, bool 
     IMiniWindowGame* window = Window(game);
 
     g_PlayState.windowOpen = true;
+    closeSounded = nullptr;
     IAdventureGame* previousLast = lastWindowGame;
     lastWindowGame = game;
     windowClosing = false;
@@ -472,7 +474,9 @@ bool CMiniGameWindows::UpdateWindowsPass(float dt, int& state, TFrameInput& inpu
             if (s >= 3)
                 fadeOutAfterFinish = true;
         }
-        h.PlaySound("mini_game_close");
+        if (closeSounded != g)
+            h.PlaySound("mini_game_close");
+        closeSounded = g;
         g->Update(dt, input);
         g->UpdateEffects(dt);
         if (!stillClosing && reportsDone() && s <= 2) {

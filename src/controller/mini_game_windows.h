@@ -173,6 +173,9 @@ public:
     // it. (The scene may take a press as its event arrives, a frame before the controller sees it pressed.)
     // The controller clears it at the end of the frame after the one the window opened in.
     bool openedThisFrame = false;
+    // The window game whose end the windows pass has already sounded: a game held open on its inside view
+    // passes that step every frame, and its close sound plays once.
+    const IAdventureGame* closeSounded = nullptr;
     // The play state the finished window's wait (state 5) goes back to: that of the room when the window
     // finished, so that a won room (3) stays won and its end is neither shown nor paid again.
     int stateAfterWindow = 2;

@@ -97,6 +97,7 @@ public:
     std::map<std::string, int>* CounterMap() override { return &game_->foundCounts; }
     void OpenObjectCloseUp(CWorldObject* object) override { game_->ApplyObjectState(object); }
     void RefreshWorldObjects() override { game_->RefreshWorldObjects(); }
+    void RefillSearchList() override { game_->RefillSearchList(); }
     void Restart() override { game_->Restart(); }
     float GetTimeLimit() override {
         return game_->fractionalTimeLimit > 0.0f ? game_->fractionalTimeLimit

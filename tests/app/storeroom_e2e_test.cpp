@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -52,6 +53,8 @@ const int kWallBottom = 240;
 const char* const kRing = "Data/Maps/Demo/Storeroom/Pictures/ring.png";
 const char* const kLetter = "Data/Maps/Demo/Storeroom/Pictures/letter.png";
 const char* const kLetterOpen = "Data/Maps/Demo/Storeroom/Pictures/letter_open.png";
+// The jar on the shelf.
+const char* const kJar = "Data/Maps/Demo/Storeroom/Pictures/jar.png";
 // The trunk and the casket where the room shows them.
 const char* const kTrunk = "Data/Maps/Demo/Storeroom/Pictures/trunk.png";
 const char* const kCasket = "Data/Maps/Demo/Storeroom/Pictures/casket.png";
@@ -183,7 +186,7 @@ TEST_F(StoreroomRun, AWonPuzzleTurnsToItsInsideViewWhichComesBackWhenTheWindowOp
     ASSERT_EQ(PlayOnTo(SwapsHomeClicksEndingAt(dealt, 1100) +
                            "1180 click 684 178\n1260 click 220 515\n1360 click 424 294\n1440 click 512 330\n"
                            "1530 click 684 178\n",
-                       1640),
+                       1700),
               0)
         << output;
 
@@ -211,12 +214,16 @@ TEST_F(StoreroomRun, AWonPuzzleTurnsToItsInsideViewWhichComesBackWhenTheWindowOp
     const int closedAgain = TraceFrame("window 1 closed", 1);
     EXPECT_GE(closedAgain, 1530) << output;
     EXPECT_LT(closedAgain, 1620) << output;
+    // The search list, emptied while the window showed the won game's inside view, has the jar's row back
+    // once the window closed; the room is not done while its jar is still to be found: no notice says so.
+    EXPECT_GE(TraceFrameFrom("list store_jar reads Jar of honey", 1260), closedAgain) << output;
+    EXPECT_EQ(TraceFrame("notice This place is done. The map button leads on to the others."), -1) << output;
 
     // As the player sees it: the trunk in the room before the window; the puzzle before its last swap, no
     // ring; the inside view in the window after the win, with no puzzle drawn; the window gone after its
     // close; the inside view again when it opens again; the ring gone from it, its panel over the window; the
     // ring in the inventory after the panel's click, the letter still shut in the window; the room again once
-    // the window is closed.
+    // the window is closed, its search list back.
     const TScreenshot room = Shot(860), playing = Shot(1090), inside = Shot(1140), gone = Shot(1220),
                       again = Shot(1320), shown = Shot(1430), taken = Shot(1520), left = Shot(1620);
     EXPECT_TRUE(ShowsDemoPicture(room, kTrunk, 150, 470));
@@ -234,9 +241,69 @@ TEST_F(StoreroomRun, AWonPuzzleTurnsToItsInsideViewWhichComesBackWhenTheWindowOp
     EXPECT_FALSE(ShowsDemoPicture(shown, kLetter, 520, 380)) << "the panel over the window";
     EXPECT_FALSE(ShowsDemoPicture(left, kLetter, 520, 380));
     EXPECT_TRUE(ShowsDemoPicture(left, kTrunk, 150, 470));
+    // The jar, still to be found, stays on its shelf.
+    EXPECT_TRUE(ShowsDemoPicture(left, kJar, kJarBox.left, kJarBox.top));
     EXPECT_FALSE(ShowsDemoPicture(taken, kRing, 400, 250));
     EXPECT_TRUE(ShowsDemoPicture(taken, kLetter, 520, 380));
     EXPECT_FALSE(ShowsDemoPicture(taken, kLetterOpen, 520, 380));
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// The trunk's end sounds once: at the win, which turns the window to its inside view, and as it opens again
+// on it, though the window stays open on that view frame after frame; and once at each close.
+TEST_F(StoreroomRun, TheTrunksWindowSoundsItsEndOnceWhileItsInsideViewStaysOpen) {
+    const std::vector<int> dealt = OpenTheDeal(std::string(kNewPlayer) + kIntoTheRoom + kTrunkClick, 880, "");
+    ASSERT_EQ(dealt.size(), 9u) << output;
+    ASSERT_EQ(PlayOnTo(SwapsHomeClicksEndingAt(dealt, 1100) + "1180 click 684 178\n1260 click 220 515\n"
+                                                              "1530 click 684 178\n",
+                       1620),
+              0)
+        << output;
+    const int solved = TraceFrame("mini-game 1 solved");
+    ASSERT_GE(solved, 1100) << output;
+    ASSERT_EQ(TraceFrame("window 1 open", 1), 1260) << output;
+    std::vector<int> sounds;
+    for (int n = 0, frame = 0; (frame = TraceFrame("sound mini_game_close", n)) != -1; ++n)
+        sounds.push_back(frame);
+    // Between the win and the close, while the window is open again, after each close.
+    const int spans[4][2] = {{solved, 1180}, {1180, 1260}, {1260, 1530}, {1530, 1620}};
+    for (const auto& span : spans)
+        EXPECT_EQ(std::count_if(sounds.begin(), sounds.end(),
+                                [&](int frame) { return frame >= span[0] && frame < span[1]; }),
+                  1)
+            << span[0] << ".." << span[1] << "\n"
+            << output;
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
+// Opened again, the ring taken and the letter opened, every thing of the inside view is at its last state:
+// the window keeps showing the inside view, the letter open, and draws no puzzle over it; its close button
+// closes it on the room, which is done only once its jar is found.
+TEST_F(StoreroomRun, TheInsideViewAtItsLastStateStaysDrawnWithoutThePuzzle) {
+    const std::vector<int> dealt =
+        OpenTheDeal(std::string(kNewPlayer) + kIntoTheRoom + kTrunkClick, 880, "QEL_SCREENSHOTS=1620,1720");
+    ASSERT_EQ(dealt.size(), 9u) << output;
+    ASSERT_EQ(PlayOnTo(SwapsHomeClicksEndingAt(dealt, 1100) +
+                           "1180 click 684 178\n1260 click 220 515\n1360 click 424 294\n1440 click 512 330\n"
+                           "1530 click 568 412\n1640 click 684 178\n1760 click 780 274\n",
+                       1900),
+              0)
+        << output;
+    ASSERT_GE(TraceFrame("inventory store_ring 1"), 1440) << output;
+    const int closedAgain = TraceFrame("window 1 closed", 1);
+    EXPECT_GE(closedAgain, 1640) << output;
+    EXPECT_LT(closedAgain, 1720) << output;
+    // The room is done only once its jar is found, after the window closed.
+    EXPECT_GE(TraceFrame("notice This place is done. The map button leads on to the others."), 1760)
+        << output;
+
+    const TScreenshot open = Shot(1620), closed = Shot(1720);
+    EXPECT_TRUE(ShowsDemoPicture(open, kLetterOpen, 520, 380)) << "the letter opened";
+    EXPECT_FALSE(ShowsDemoPicture(open, kRing, 400, 250));
+    EXPECT_FALSE(ShowsDemoPicture(open, kPuzzleHome, 377, 215)) << "no puzzle over the inside view";
+    EXPECT_FALSE(ShowsDemoPicture(closed, kLetterOpen, 520, 380));
+    EXPECT_TRUE(ShowsDemoPicture(closed, kTrunk, 150, 470));
+    EXPECT_TRUE(ShowsDemoPicture(closed, kJar, kJarBox.left, kJarBox.top)) << "the jar still to be found";
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 

@@ -30,23 +30,29 @@ const TTextBox kNotice(160, 234, 704, 44);
 
 class WindowHostRun : public GameRunTest {
 protected:
-    // The copy's location description with `from` (found exactly once) replaced by `to`.
-    void ChangeLocation(const std::string& from, const std::string& to) {
+    // The copy's location description with `from` replaced by `to` in the game record named `game` (its
+    // unique name; other rooms may play the same files): `from` is found exactly once in that record.
+    void ChangeLocation(const std::string& game, const std::string& from, const std::string& to) {
         const fs::path file = UseProgramCopy() / "Maps/Demo/main.xml";
         std::ifstream in(file);
         std::stringstream text;
         text << in.rdbuf();
         std::string xml = text.str();
-        const size_t at = xml.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        ASSERT_EQ(xml.find(from, at + 1), std::string::npos) << from;
+        const size_t named = xml.find("<unique_name>" + game + "</unique_name>");
+        ASSERT_NE(named, std::string::npos) << game;
+        const size_t begin = xml.rfind("<Game>", named), end = xml.find("</Game>", named);
+        ASSERT_NE(begin, std::string::npos) << game;
+        ASSERT_NE(end, std::string::npos) << game;
+        const size_t at = xml.find(from, begin);
+        ASSERT_LT(at, end) << from;
+        ASSERT_GT(xml.find(from, at + 1), end) << from;
         xml.replace(at, from.size(), to);
         std::ofstream(file, std::ios::trunc) << xml;
     }
 };
 
 TEST_F(WindowHostRun, APuzzleThatCannotBuildItsStartOpensNoWindowAndThePlayerIsTold) {
-    ChangeLocation(kChestField, "Data/Maps/Demo/MiniGames/no_such_field.xml");
+    ChangeLocation("demo_chest", kChestField, "Data/Maps/Demo/MiniGames/no_such_field.xml");
     const std::string script = std::string(kNewPlayer) + kToTheCornersChest;
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1100 QEL_SCREENSHOTS=1010,1060"), 0) << output;
 

@@ -411,6 +411,25 @@ TEST_F(MiniGameWindowsTest, UnfinishedWindowStaysOpen) {
     EXPECT_NE(Live(1), nullptr);
 }
 
+// A won game shown on its inside view stays open, the windows pass holding it frame after frame; its end
+// sounds once for each opening of the window, however many frames it stays.
+TEST_F(MiniGameWindowsTest, AnInsideViewHeldOpenSoundsItsEndOncePerOpening) {
+    Record(1).path_inside = "inside.xml";
+    host.states[1] = 2;
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        ASSERT_TRUE(windows.OpenMiniGameWindow(1, &desc, false));
+        Live(1)->ownRender = true;
+        host.sounds.clear();
+        Pass(30);
+        EXPECT_EQ(state, 2);
+        EXPECT_NE(Live(1), nullptr) << "the inside view stays open";
+        EXPECT_EQ(host.sounds, std::vector<std::string>{"mini_game_close"});
+        windows.CloseMiniGameWindow();
+        ASSERT_EQ(Live(1), nullptr);
+    }
+}
+
 TEST_F(MiniGameWindowsTest, CloseClosesEveryWindowButOnlyAFinishedClosableOneAppliesItsLists) {
     struct Case {
         bool finished;

@@ -59,6 +59,7 @@ public:
     void OnSubGameFinished(int) override {}
     void OpenObjectCloseUp(CWorldObject*) override {}
     void RefreshWorldObjects() override {}
+    void RefillSearchList() override {}
     void Restart() override {}
 
     float GetTimeLimit() override { return 0.0f; }
