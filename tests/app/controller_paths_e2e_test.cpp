@@ -40,7 +40,7 @@ const char* const kMirasRoom = "Data/Maps/Demo/Twins/Pictures/mira.png";
 const TTextBox kSearchList(164, 668, 606, 88);
 // The wall above the desk on both sides of the room's title card and the tutorial's card and arrow, where
 // nothing but the wind draws over the room: left and width of each, from the top down to kWallBottom.
-const int kWalls[2][2] = {{0, 280}, {680, 270}};
+const std::vector<TWallStrip> kWalls = {{0, 280}, {680, 270}};
 const int kWallBottom = 200;
 // The play screen's Menu button, the menu's Main menu, the question's box and its left button.
 const int kMenuButton[2] = {992, 680};
@@ -81,38 +81,6 @@ const TTextBox kFirstThingName(196, 638, 104, 26);
 const TTextBox kThingNames(140, 638, 640, 26);
 // The play screen's button of the collected objects (56 x 56 at 40, 440 in the copy).
 const int kCollectionsButton[2] = {40 + 28, 440 + 28};
-
-// The points of the walls where the shot differs from the room's backdrop: what the room itself does not
-// draw there.
-std::vector<int> OffBackdrop(const TScreenshot& shot, const qelimage::Image& backdrop) {
-    std::vector<int> points;
-    const int w = backdrop.info.width;
-    for (const auto& wall : kWalls)
-        for (int y = 0; y < kWallBottom; ++y)
-            for (int x = wall[0]; x < wall[0] + wall[1]; ++x) {
-                const uint32_t argb = backdrop.pixels[static_cast<size_t>(y) * w + x];
-                int r = 0, g = 0, b = 0;
-                if (!shot.Pixel(x, y, &r, &g, &b))
-                    continue;
-                if (std::abs(r - static_cast<int>((argb >> 16) & 0xFF)) > 48 ||
-                    std::abs(g - static_cast<int>((argb >> 8) & 0xFF)) > 48 ||
-                    std::abs(b - static_cast<int>(argb & 0xFF)) > 48)
-                    points.push_back(y * w + x);
-            }
-    return points;
-}
-
-// The part of a picture from (left, top), `width` by `height`.
-qelimage::Image Cut(const qelimage::Image& picture, int left, int top, int width, int height) {
-    qelimage::Image part;
-    part.info = picture.info;
-    part.info.width = width;
-    part.info.height = height;
-    for (int y = top; y < top + height; ++y)
-        for (int x = left; x < left + width; ++x)
-            part.pixels.push_back(picture.pixels[static_cast<size_t>(y) * picture.info.width + x]);
-    return part;
-}
 
 // A square picture turned a quarter to the left.
 qelimage::Image TurnedLeft(const qelimage::Image& picture) {
@@ -296,10 +264,10 @@ TEST_F(ControllerPathsRun, ARoomsConversationWindAndTheQuestionBeforeTheMainMenu
     for (int frame : {1060, 1080, 1100}) {
         const TScreenshot room = Shot(frame);
         for (const auto& wall : kWalls)
-            EXPECT_TRUE(
-                ShowsImage(room, Cut(backdrop, wall[0], 0, wall[1], kWallBottom), kMirasRoom, wall[0], 0))
+            EXPECT_TRUE(ShowsImage(room, CutPicture(backdrop, wall.left, 0, wall.width, kWallBottom),
+                                   kMirasRoom, wall.left, 0))
                 << frame;
-        leaves.push_back(OffBackdrop(room, backdrop));
+        leaves.push_back(PointsOffBackdrop(room, backdrop, kWalls, kWallBottom));
         EXPECT_GE(leaves.back().size(), 100u) << frame << ": no leaf over the wall";
     }
     EXPECT_NE(leaves[0], leaves[1]);
@@ -334,7 +302,7 @@ TEST_F(ControllerPathsRun, AGameStartedAfreshGivesItsThingsAndDropsTheUnkept) {
 
     const TScreenshot list = Shot(1040), items = Shot(1100);
     // The panel cuts the kite's tail off below its first 64 rows.
-    const qelimage::Image kite = Cut(ReadDemoPicture(kKite), 0, 0, 56, 64);
+    const qelimage::Image kite = CutPicture(ReadDemoPicture(kKite), 0, 0, 56, 64);
     EXPECT_FALSE(ShowsImage(list, kite, kKite, 220, 684));
     EXPECT_TRUE(ShowsImage(items, kite, kKite, 220, 684));
     EXPECT_TRUE(ShowsText(items, kFirstThingName, {"Kite"}));
@@ -372,7 +340,7 @@ TEST_F(ControllerPathsRun, TheRightMenusSkipEndsAGameThatCanBeSkipped) {
     EXPECT_GE(next, 900) << output;
     EXPECT_LT(next, 1000) << output;
 
-    const qelimage::Image skipFace = Cut(ReadDemoPicture(kSkipFaces), 0, 0, 40, 40);
+    const qelimage::Image skipFace = CutPicture(ReadDemoPicture(kSkipFaces), 0, 0, 40, 40);
     const TScreenshot before = Shot(890);
     EXPECT_TRUE(ShowsDemoPicture(before, kFirstKey, 332, 300));
     EXPECT_TRUE(ShowsImage(before, skipFace, kSkipFaces, 784, 412));

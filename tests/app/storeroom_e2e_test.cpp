@@ -46,7 +46,7 @@ const char* const kTalkWords = "The keeper left the trunk locked.";
 // The room's backdrop, and the wall above the shelf left of the pause button, where nothing but the wind
 // draws over the room: left and width of each part, from the top down to kWallBottom.
 const char* const kBackdrop = "Data/Maps/Demo/Storeroom/Pictures/storeroom.png";
-const int kWalls[1][2] = {{0, 950}};
+const std::vector<TWallStrip> kWalls = {{0, 950}};
 const int kWallBottom = 240;
 // The inside view's ring (48 x 48 at 400, 250) and letter, shut and open (96 x 64 at 520, 380), inside the
 // window, which lies at 312, 150, 400 by 400; its close button at 664, 158.
@@ -60,38 +60,6 @@ const char* const kTrunk = "Data/Maps/Demo/Storeroom/Pictures/trunk.png";
 const char* const kCasket = "Data/Maps/Demo/Storeroom/Pictures/casket.png";
 // The won puzzle: every piece home makes the whole picture, 270 by 270 at 377, 215.
 const char* const kPuzzleHome = "Data/Maps/Demo/MiniGames/Pictures/swap_home.png";
-
-// The points of the walls where the shot differs from the room's backdrop: what the room itself does not
-// draw there.
-std::vector<int> OffBackdrop(const TScreenshot& shot, const qelimage::Image& backdrop) {
-    std::vector<int> points;
-    const int w = backdrop.info.width;
-    for (const auto& wall : kWalls)
-        for (int y = 0; y < kWallBottom; ++y)
-            for (int x = wall[0]; x < wall[0] + wall[1]; ++x) {
-                const uint32_t argb = backdrop.pixels[static_cast<size_t>(y) * w + x];
-                int r = 0, g = 0, b = 0;
-                if (!shot.Pixel(x, y, &r, &g, &b))
-                    continue;
-                if (std::abs(r - static_cast<int>((argb >> 16) & 0xFF)) > 48 ||
-                    std::abs(g - static_cast<int>((argb >> 8) & 0xFF)) > 48 ||
-                    std::abs(b - static_cast<int>(argb & 0xFF)) > 48)
-                    points.push_back(y * w + x);
-            }
-    return points;
-}
-
-// The part of a picture from (left, top), `width` by `height`.
-qelimage::Image Cut(const qelimage::Image& picture, int left, int top, int width, int height) {
-    qelimage::Image part;
-    part.info = picture.info;
-    part.info.width = width;
-    part.info.height = height;
-    for (int y = top; y < top + height; ++y)
-        for (int x = left; x < left + width; ++x)
-            part.pixels.push_back(picture.pixels[static_cast<size_t>(y) * picture.info.width + x]);
-    return part;
-}
 
 class StoreroomRun : public SwapPuzzleRun {
 protected:
@@ -166,10 +134,10 @@ TEST_F(StoreroomRun, TheRoomOpensOnItsConversationThenTheWindsLeavesDriftOverIts
         EXPECT_TRUE(ShowsDemoPicture(room, kTrunk, 150, 470)) << frame;
         EXPECT_FALSE(ShowsText(room, kTalkText, {kTalkWords})) << frame;
         for (const auto& wall : kWalls)
-            EXPECT_TRUE(
-                ShowsImage(room, Cut(backdrop, wall[0], 0, wall[1], kWallBottom), kBackdrop, wall[0], 0))
+            EXPECT_TRUE(ShowsImage(room, CutPicture(backdrop, wall.left, 0, wall.width, kWallBottom),
+                                   kBackdrop, wall.left, 0))
                 << frame;
-        leaves.push_back(OffBackdrop(room, backdrop));
+        leaves.push_back(PointsOffBackdrop(room, backdrop, kWalls, kWallBottom));
         EXPECT_GE(leaves.back().size(), 40u) << frame << ": no leaf over the wall";
     }
     EXPECT_NE(leaves[0], leaves[1]);
