@@ -419,16 +419,31 @@ def place_crucible():
                 '    <sprite_drag>spt_crucible_drag</sprite_drag>\n</Tiegel>\n')
 
 
+STATES_OPEN = '<states><state id="0">'
+THEOS_STATE_OPEN = '</state><state id="1" inherit_from_id="0">'
+
+
+def in_one_state(text):
+    """The layout as it was before in_two_states: a second run of this generator on its own output wraps
+    the controls once, not twice."""
+    if STATES_OPEN not in text:
+        return text
+    start = text.index(STATES_OPEN)
+    theos = text.index(THEOS_STATE_OPEN, start)
+    end = text.index("</states>", theos) + len("</states>")
+    return text[:start] + text[start + len(STATES_OPEN):theos] + text[end:]
+
+
 def in_two_states(path, theos_controls):
     """The layout's controls become state 0 (Mira's look); state 1 (Theo's) starts from them and re-declares
     `theos_controls`."""
     with open(path) as f:
-        text = f.read()
-    theos_look = '<state id="1" inherit_from_id="0"><ctrls>' + theos_controls + "</ctrls></state>"
+        text = in_one_state(f.read())
+    theos_look = THEOS_STATE_OPEN + "<ctrls>" + theos_controls + "</ctrls></state>"
     close = text.rindex("</ctrls>") + len("</ctrls>")
-    text = text[:close] + "</state>" + theos_look + "</states>" + text[close:]
+    text = text[:close] + theos_look + "</states>" + text[close:]
     start = text.index("<ctrls>")
-    text = text[:start] + '<states><state id="0">' + text[start:]
+    text = text[:start] + STATES_OPEN + text[start:]
     with open(path, "w") as f:
         f.write(text)
 
