@@ -11,8 +11,7 @@
 // - the mini-games' part map: the part under the pointer shows its gauge, Help opens the help book over the
 //   map and Menu goes back to the main menu;
 // - the custom difficulty's recharge bars: the seconds they set are shown, and shown again when it reopens;
-// - the extras' Next and Previous turn between two concept pictures, and their Save asks first where the
-//   gallery has its question;
+// - the extras' Next and Previous turn between two concept pictures, and their Save asks first;
 // - the player dialogs: a suggested name kept once the caret moves, a rename ended with Enter, an empty new
 //   row of the list kept open;
 // - a medal's counter in the achievements gallery's tip;
