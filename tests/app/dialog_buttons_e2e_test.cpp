@@ -11,8 +11,7 @@
 // - the mini-games' part map: the part under the pointer shows its gauge, Help opens the help book over the
 //   map and Menu goes back to the main menu;
 // - the custom difficulty's recharge bars: the seconds they set are shown, and shown again when it reopens;
-// - the extras' Next and Previous turn between two concept pictures, and their Save asks first where the
-//   gallery has its question;
+// - the extras' Next and Previous turn between two concept pictures, and their Save asks first;
 // - the player dialogs: a suggested name kept once the caret moves, a rename ended with Enter, an empty new
 //   row of the list kept open;
 // - a medal's counter in the achievements gallery's tip;
@@ -400,34 +399,15 @@ TEST_F(DialogButtonsRun, TheExtrasNextAndPreviousTurnBetweenTheConceptPictures) 
     EXPECT_FALSE(ShowsText(Shot(610), count, {"2 / 2"})) << "Previous";
 }
 
-// The extras' Save of a concept picture asks first when the gallery has its question. The demo's gallery has
-// none (its Save saves at once, as the galleries run shows): the run gives a copy's gallery the question
-// "Save this picture?" (320 x 140 at 352, 314, with Save and No, 40 x 40 at 80, 60 and 200, 60 in it). No
-// saves nothing; Save saves the picture into the documents folder and the notice says so.
+// The extras' Save of a concept picture asks first: the gallery's question "Save this picture?" (320 x 140 at
+// 352, 314, with Save and No, 110 x 36 at 40, 84 and 170, 84 in it). No saves nothing; Save saves the picture
+// into the documents folder and the notice says so.
 TEST_F(DialogButtonsRun, TheExtrasSaveAsksFirstAndSavesOnlyOnYes) {
-    const fs::path data = UseProgramCopy();
-    {
-        std::string question = ReadTextFile(data / "Gui/Shop/cast_shop_dialog.xml");
-        ASSERT_NE(question.find("Buy this?"), std::string::npos);
-        question.replace(question.find("Buy this?"), 9, "Save this picture?");
-        question.replace(question.find("<default_text>Buy</default_text>"), 32,
-                         "<default_text>Save</default_text>");
-        std::ofstream(data / "Gui/Galleries/save_concept_confirm.xml") << question;
-        std::string gallery = ReadTextFile(data / "Gui/Galleries/extra_dialog.xml");
-        const size_t end = gallery.find("    </ctrls>");
-        ASSERT_NE(end, std::string::npos);
-        gallery.insert(
-            end, "        <ctrl><name>save_concept_confirm_dialog</name><class_name>CXDialog</class_name>"
-                 "<type>Dialog</type><pos x=\"352\" y=\"314\"/><width>320</width><height>140</height>"
-                 "<visible>0</visible><enable>0</enable><ok_id>1</ok_id><cancel_id>2</cancel_id>"
-                 "<ext_path>Data/Gui/Galleries/save_concept_confirm.xml</ext_path></ctrl>\n");
-        std::ofstream(data / "Gui/Galleries/extra_dialog.xml") << gallery;
-    }
     const fs::path documents = home / "Documents";
     // Extras, the concept art tab, Save, No; Save, Save.
     const std::string script = std::string(kNewPlayer) + Click(480, 870, 322) + Click(530, 362, 162) +
-                               Click(545, 512, 542) + Click(575, 572, 394) + Click(590, 512, 542) +
-                               Click(605, 452, 394);
+                               Click(545, 512, 542) + Click(575, 352 + 170 + 55, 314 + 84 + 18) +
+                               Click(590, 512, 542) + Click(605, 352 + 40 + 55, 314 + 84 + 18);
     ASSERT_EQ(Run(Script(script) + "XDG_DOCUMENTS_DIR='" + documents.string() +
                   "' QEL_MAX_FRAMES=660 QEL_SCREENSHOTS=560,585,650"),
               0)
@@ -439,12 +419,13 @@ TEST_F(DialogButtonsRun, TheExtrasSaveAsksFirstAndSavesOnlyOnYes) {
         TraceFrame("notice Saved as " + (documents / "QelAdventure" / "evening_sketch.png").string());
     EXPECT_GE(saved, 605) << "saved only after the second question's Save\n" << output;
 
-    const TTextBox question(352 + 10, 314 + 12, 300, 34), notice(96, 220, 832, 72);
+    const TTextBox question(352 + 10, 314 + 16, 300, 34), notice(96, 220, 832, 72);
     EXPECT_TRUE(ShowsText(Shot(560), question, {"Save this picture?"}));
     EXPECT_FALSE(ShowsText(Shot(585), question, {"Save this picture?"})) << "No closed the question";
     EXPECT_FALSE(ShowsText(Shot(585), notice, {"Saved as"})) << "No saved nothing";
     EXPECT_TRUE(ShowsText(Shot(650), notice, {"Saved as", "evening_sketch.png"}));
-    const std::string picture = ReadTextFile(data / "Gui/Galleries/Pictures/evening.png");
+    const std::string picture =
+        ReadTextFile(fs::path(QEL_GAME_PROGRAM).parent_path() / "Data/Gui/Galleries/Pictures/evening.png");
     ASSERT_FALSE(picture.empty());
     EXPECT_EQ(ReadTextFile(documents / "QelAdventure" / "evening_sketch.png"), picture) << output;
 }

@@ -52,16 +52,17 @@ TEST_F(GalleriesRun, GalleriesOpenFromTheMenuAndTheExtrasSaveIntoTheDocumentsFol
     std::ofstream(folder / "evening_sketch.png") << "the player's own file";
 
     const std::string script = Script(
-        std::string(kNewPlayer) + "# Extras: concept art, save, music, play, back\n"
+        std::string(kNewPlayer) + "# Extras: concept art, save and its question's Save, music, play, back\n"
                                   "480 click 870 322\n530 click 362 162\n545 click 512 542\n"
-                                  "550 click 502 162\n555 click 557 264\n570 click 512 642\n"
-                                  "# Achievements and back\n600 click 870 378\n680 click 512 618\n"
-                                  "# Collection and back\n740 click 870 434\n760 click 512 582\n"
+                                  "565 click 447 416\n"
+                                  "580 click 502 162\n585 click 557 264\n600 click 512 642\n"
+                                  "# Achievements and back\n630 click 870 378\n710 click 512 618\n"
+                                  "# Collection and back\n770 click 870 434\n790 click 512 582\n"
                                   "# Mini-games: the first slot, its help closed, the mode's menu button\n"
-                                  "800 click 870 490\n840 click 327 276\n880 click 727 582\n"
-                                  "920 click 945 38\n");
+                                  "830 click 870 490\n870 click 327 276\n910 click 727 582\n"
+                                  "950 click 945 38\n");
     ASSERT_EQ(Run(script + "HOME='" + home.string() + "' XDG_CONFIG_HOME='" + config.string() +
-                  "' QEL_MAX_FRAMES=1000"),
+                  "' QEL_MAX_FRAMES=1030"),
               0)
         << output;
 
@@ -78,24 +79,24 @@ TEST_F(GalleriesRun, GalleriesOpenFromTheMenuAndTheExtrasSaveIntoTheDocumentsFol
 
     EXPECT_GT(TraceFrame("sound extra_evening_song"), extras) << output;
     const int extrasClosed = TraceFrame("dialog none", 1);
-    EXPECT_GE(extrasClosed, 570) << output;
+    EXPECT_GE(extrasClosed, 600) << output;
 
     const int achievements = TraceFrame("dialog achievements_dialog");
-    EXPECT_GT(achievements, 600) << output;
+    EXPECT_GT(achievements, 630) << output;
     const int achievementsClosed = TraceFrame("dialog none", 2);
-    EXPECT_GT(achievementsClosed, 680) << "closed when the fade is black\n" << output;
+    EXPECT_GT(achievementsClosed, 710) << "closed when the fade is black\n" << output;
 
     const int collection = TraceFrame("dialog global_object_dialog");
-    EXPECT_GT(collection, 740) << output;
-    EXPECT_GT(TraceFrame("dialog none", 3), 760) << output;
+    EXPECT_GT(collection, 770) << output;
+    EXPECT_GT(TraceFrame("dialog none", 3), 790) << output;
 
     // A new player stands at the mini-games list's first level: its game's slot is open and starts the
     // mini-games mode, whose menu button leads back.
     const int miniGames = TraceFrame("dialog mini_games_dialog");
-    EXPECT_GT(miniGames, 800) << output;
+    EXPECT_GT(miniGames, 830) << output;
     const int mode = TraceFrame("scene 2");
-    EXPECT_GT(mode, 840) << output;
-    EXPECT_GT(TraceFrame("scene 1", 1), 920) << output;
+    EXPECT_GT(mode, 870) << output;
+    EXPECT_GT(TraceFrame("scene 1", 1), 950) << output;
     EXPECT_EQ(TraceFrame("dialog global_map_dialog"), -1) << "a chosen game shows no part map\n" << output;
 }
 

@@ -42,16 +42,17 @@ const TTextBox kSetCaption(457, 570, 110, 32);
 TEST_F(NewcomerLooksRun, TheWallpapersTabSavesItsPictureWithASaveOfItsOwn) {
     ::setenv("XDG_DOCUMENTS_DIR", (home / "Docs").c_str(), 1);
     fs::create_directories(home / "Docs");
-    // Extras, the wallpapers tab, then its Save; the concept-art tab for comparison.
+    // Extras, the wallpapers tab, then its Save and the question's Save (110 x 36 at 392, 398); the
+    // concept-art tab for comparison.
     const std::string script = "470 click 870 322\n530 click 222 162\n560 click 512 542\n"
-                               "600 click 362 162\n";
-    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=550,620 QEL_MAX_FRAMES=630"), 0) << output;
+                               "580 click 447 416\n610 click 362 162\n";
+    ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=550,630 QEL_MAX_FRAMES=640"), 0) << output;
     ASSERT_GT(TraceFrame("dialog extra_dialog"), 470) << output;
     const TScreenshot wallpapers = Shot(550);
     EXPECT_TRUE(ShowsText(wallpapers, kSaveCaption, {"Save"})) << output;
     EXPECT_TRUE(ShowsText(wallpapers, kSetCaption, {"Wallpaper"}));
     EXPECT_FALSE(ShowsText(wallpapers, kSaveCaption, {"Wallpaper"})) << "the two buttons stand apart";
-    const TScreenshot conceptArt = Shot(620);
+    const TScreenshot conceptArt = Shot(630);
     EXPECT_TRUE(ShowsText(conceptArt, kSaveCaption, {"Save"}));
     EXPECT_FALSE(ShowsText(conceptArt, kSetCaption, {"Wallpaper"}))
         << "the set button is the wallpapers' own";

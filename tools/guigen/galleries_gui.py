@@ -138,6 +138,7 @@ def write_pictures():
     write_png(os.path.join(PICS, "panel.png"), 800, 600, sized(flat((36, 42, 78, 255)), 800, 600))
     write_png(os.path.join(PICS, "collection.png"), 600, 480, sized(flat((70, 52, 36, 255)), 600, 480))
     write_png(os.path.join(PICS, "music_panel.png"), 480, 60, sized(flat((50, 58, 100, 255), (120, 120, 170, 255), 2), 480, 60))
+    write_png(os.path.join(PICS, "question.png"), 320, 140, sized(flat((44, 50, 92, 255), (200, 170, 90, 255), 3), 320, 140))
     write_png(os.path.join(PICS, "evening.png"), 320, 240, sized(evening, 320, 240))
     write_png(os.path.join(PICS, "locked.png"), 320, 240, sized(flat((60, 60, 60, 255), (90, 90, 90, 255), 6), 320, 240))
     write_png(os.path.join(PICS, "golden_feather.png"), 64, 64, sized(feather, 64, 64))
@@ -199,12 +200,14 @@ Texture tex_gal_back { filename = "Data/Gui/Galleries/Pictures/gallery_back.png"
 Texture tex_gal_panel { filename = "Data/Gui/Galleries/Pictures/panel.png" }
 Texture tex_gal_collection { filename = "Data/Gui/Galleries/Pictures/collection.png" }
 Texture tex_gal_music_panel { filename = "Data/Gui/Galleries/Pictures/music_panel.png" }
+Texture tex_gal_question { filename = "Data/Gui/Galleries/Pictures/question.png" }
 Texture tex_extra_evening { filename = "Data/Gui/Galleries/Pictures/evening.png" }
 Texture tex_extra_locked { filename = "Data/Gui/Galleries/Pictures/locked.png" }
 Sprite spt_gal_back { texture = tex_gal_back rect = 0,0,64,64 }
 Sprite spt_gal_panel { texture = tex_gal_panel rect = 0,0,800,600 }
 Sprite spt_gal_collection { texture = tex_gal_collection rect = 0,0,600,480 }
 Sprite spt_gal_music_panel { texture = tex_gal_music_panel rect = 0,0,480,60 }
+Sprite spt_gal_question { texture = tex_gal_question rect = 0,0,320,140 }
 Sprite spt_extra_evening { texture = tex_extra_evening rect = 0,0,320,240 }
 Sprite spt_extra_locked { texture = tex_extra_locked rect = 0,0,320,240 }
 Texture tex_part_map { filename = "Data/Gui/Galleries/Pictures/part_map.png" }
@@ -279,7 +282,17 @@ def write_layouts():
           small("btn_play", 345, 440, "Play", visible=0) +
           ctrl(name="music_element_panel", type="Dialog", pos=(160, 150), width=480, height=60, visible=0,
                ext_path="Data/Gui/Galleries/music_panel.xml") +
-          small("button_ok", 345, 540, "Back", ident=1)))
+          small("button_ok", 345, 540, "Back", ident=1) +
+          # The concept picture's Save asks first: the question (320 x 140, on the screen at 352, 314) saves
+          # on its Save and closes on No.
+          ctrl(name="save_concept_confirm_dialog", class_name="CXDialog", type="Dialog", pos=(352, 314),
+               width=320, height=140, visible=0, enable=0, ok_id=1, cancel_id=2,
+               ext_path="Data/Gui/Galleries/save_concept_confirm.xml")))
+    write(os.path.join(GAL, "save_concept_confirm.xml"), layout("save_concept_confirm",
+          panel("spt_gal_question", 320, 140) +
+          text("question", 0, 24, 320, "Save this picture?") +
+          small("button_ok", 40, 84, "Save", ident=1) +
+          small("button_cancel", 170, 84, "No", ident=2)))
     write(os.path.join(GAL, "music_panel.xml"), layout("music_panel",
           panel("spt_gal_music_panel", 480, 60) +
           text("Title", 10, 20, 200, align=0) +

@@ -272,6 +272,24 @@ def map_room(x, y):
     return (46, 84, 64, 255) if x % STRIPE < STRIPE // 2 else (232, 222, 192, 255)
 
 
+# The map room's description picture: its compass, sextant and scroll side by side on a parchment band.
+DESC_W, DESC_H = 168, 48
+
+
+def map_room_things(x, y):
+    if x < 2 or y < 2 or x >= DESC_W - 2 or y >= DESC_H - 2:
+        return (110, 80, 44, 255)
+    things = [(8, disc((200, 170, 60, 255), (250, 240, 200, 255))),
+              (64, gem((160, 120, 50, 255), (230, 200, 120, 255))),
+              (120, block((240, 230, 200, 255), (170, 140, 90, 255)))]
+    for left, draw in things:
+        if left <= x < left + 40 and 4 <= y < 44:
+            colour = draw(x - left, y - 4, 40, 40)
+            if colour[3]:
+                return colour
+    return (226, 210, 170, 255)
+
+
 def differences(x, y):
     for left, top in (DIFF_LEFT, DIFF_RIGHT):
         if left <= x < left + DIFF_W and top <= y < top + DIFF_W:
@@ -389,6 +407,9 @@ ROOMS = [
     # The scene enlarged twice under a magnifier that follows the mouse; its view is centred on the mouse.
     dict(key="magnifier", sub=28, type=8, caption="The map room", room=map_room,
          desc=None,
+         # Described by a picture of its three things in place of a text: the toolbar's description panel
+         # shows the location sprite the record names.
+         desc_picture=lambda x, y: map_room_things(x, y),
          params=["width:{}".format(LUPA_VIEW), "height:{}".format(LUPA_VIEW), "dx:{}".format(LUPA_VIEW // 2),
                  "dy:{}".format(LUPA_VIEW // 2), "scale:2", "radius:{}".format(LUPA_VIEW // 2)],
          fields=[((0, 0, 1024, 768), [
@@ -532,6 +553,16 @@ def recount(text, tag, item):
     return re.sub(r'<{} size="\d+">'.format(tag), '<{} size="{}">'.format(tag, count), text, count=1)
 
 
+def description_key(room):
+    """What a room's record names as its description: the text key of its description, the location sprite
+    of its description picture, or None for a room without one."""
+    if room["desc"]:
+        return "var_{}_desc".format(room["key"])
+    if room.get("desc_picture"):
+        return "spt_var_{}_desc".format(room["key"])
+    return None
+
+
 def sub_location(room):
     params = ["finds:" + "|".join(room["finds"]),
               "find_count:{}".format(sum(int(f.split("#")[1]) for f in room["finds"])),
@@ -539,7 +570,7 @@ def sub_location(room):
     return room_builder.sub_location(room["sub"], [game(
         0, "var_" + room["key"], "{}/{}.xml".format(DATA_ROOT, room["key"]), room["type"], level_time=900,
         Backgrounds=["spt_var_{}_room".format(room["key"])], game_params=params, game_behavior=["global_map", "game"],
-        game_desc_local="var_{}_desc".format(room["key"]) if room["desc"] else None,
+        game_desc_local=description_key(room),
         find_open_objects=find_open_text(room.get("find_open")))])
 
 
@@ -704,6 +735,12 @@ def update_resources():
 
     objects_res = []
     for room in ROOMS:
+        # A description picture is one of the location's sprites, which the play screen looks up by name.
+        if room.get("desc_picture"):
+            objects_res.append('Texture tex_var_{0}_desc {{ filename = "{1}/Pictures/{0}_desc.png" }}'.format(
+                room["key"], DATA_ROOT))
+            objects_res.append("Sprite spt_var_{0}_desc {{ texture = tex_var_{0}_desc rect = 0,0,{1},{2} }}"
+                               .format(room["key"], DESC_W, DESC_H))
         done = set()
         for name, type_, draw, (w, h), at, extras in objects(room):
             picture = picture_name(room, name, extras)
@@ -779,6 +816,9 @@ def main():
         os.makedirs(folder, exist_ok=True)
     for room in ROOMS:
         write_png(os.path.join(PICTURES, "{}_room.png".format(room["key"])), 1024, 768, room["room"])
+        if room.get("desc_picture"):
+            write_png(os.path.join(PICTURES, "{}_desc.png".format(room["key"])), DESC_W, DESC_H,
+                      room["desc_picture"])
         written = set()
         for name, type_, draw, (w, h), at, extras in objects(room):
             picture = picture_name(room, name, extras)
