@@ -24,7 +24,10 @@
 // (rules, animations, objects, batching and device) over the least a frame of that picture costs. The level
 // is set up as the demo's match-3 levels are: idle variants every 4 to 8 s and the move prompt after 30 to
 // 40 s. Prints one line per board and phase and, last, the worst of them: "match3: engine/lean=R
-// ns_per_chip_median=M ns_per_chip_p95=P scale_20_over_10=S draws_per_frame=D".
+// ns_per_chip_median=M ns_per_chip_p95=P scale_20_over_10=S draws_per_frame=D". With QEL_BENCH_STEPS set,
+// each frame also reads the clock at the end of each of its steps (a few reads a frame, which the lean
+// frame does not make: for finding where the time goes, not for the ratio), and each board and phase
+// prints the steps' medians over all its frames and over its slowest twentieth.
 #include "bench_support.h"
 #include "engine/gfx_area.h"
 #include "engine/qel_impl.h"
@@ -45,6 +48,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -205,6 +209,14 @@ struct TLeanFrame {
 
 // ---- the game ----
 
+// Where a frame's time went, with QEL_BENCH_STEPS set: the nanoseconds from the frame's start to the end of
+// each step (scene begun and cleared, the game's rules, the world objects' update, the objects' drawing,
+// the board's drawing, the scene's end); the finish takes the rest.
+constexpr size_t kSteps = 6;
+using TFrameSteps = std::array<double, kSteps>;
+const char* const kStepNames[kSteps + 1] = {"begin", "rules", "objects", "draw", "board", "end", "finish"};
+bool g_steps = false;
+
 struct TGameBoard {
     std::unique_ptr<CMatch3> game;
     TGame record;
@@ -264,27 +276,44 @@ struct TGameBoard {
     // drawing calls into the batcher, the scene's end and the device's finish. Answers its nanoseconds; the
     // scene's draw calls are added to drawCalls. Without update, the board is drawn as it stands; with
     // pixels, its picture is read before the present.
-    double Frame(uint64_t* drawCalls, bool update = true, std::vector<uint32_t>* pixels = nullptr) {
+    double Frame(uint64_t* drawCalls, bool update = true, std::vector<uint32_t>* pixels = nullptr,
+                 TFrameSteps* steps = nullptr) {
         const uint64_t before = g_engine->Gfx_GetDrawCalls();
         platform::RenderDevice* device = g_engine->gfx->device.get();
         const auto start = std::chrono::steady_clock::now();
+        // With steps asked for, each step's end is read as it ends (a clock read each, in the timed frame).
+        int step = 0;
+        auto stepEnds = [&] {
+            if (steps)
+                (*steps)[static_cast<size_t>(step++)] =
+                    std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+                        .count();
+        };
         device->KeepContextOnThisThread(true);
         g_engine->Gfx_BeginScene(nullptr);
         g_engine->Gfx_Clear(0xFF000000);
+        stepEnds();
         if (update) {
             game->Update(kFrame);
+            stepEnds();
             g_worldObjectManager.Update(kFrame);
+        } else {
+            stepEnds();
         }
+        stepEnds();
         const int alpha = 255;
         g_worldObjectManager.RenderObjects(game.get(), &alpha);
+        stepEnds();
         game->Render();
         game->RenderAfter();
+        stepEnds();
         if (pixels) {
             g_engine->Gfx_FlushBatch(false);
             pixels->resize(static_cast<size_t>(kWidth) * kHeight);
             device->ReadPixels(0, 0, kWidth, kHeight, pixels->data());
         }
         g_engine->Gfx_EndScene();
+        stepEnds();
         device->Finish();
         device->KeepContextOnThisThread(false);
         const double ns =
@@ -319,6 +348,8 @@ struct TSamples {
     std::vector<double> cascade, rest;
     std::vector<double> cascadeToLean, restToLean;
     std::vector<int> cascadeFrames;
+    // Each frame's steps and its whole time, by phase, with QEL_BENCH_STEPS set.
+    std::vector<std::pair<TFrameSteps, double>> cascadeSteps, restSteps;
     uint64_t drawCalls = 0;
     uint64_t frames = 0;
 };
@@ -330,7 +361,8 @@ const char* g_failure = nullptr;
 
 // A frame of the engine and one of the lean frame, in an order that turns from frame to frame; the
 // engine's frame over the lean one is added to ratios. Answers the engine's frame in nanoseconds.
-double TimedFrame(TGameBoard& board, TSamples& samples, std::vector<double>* ratios) {
+double TimedFrame(TGameBoard& board, TSamples& samples, std::vector<double>* ratios,
+                  std::vector<std::pair<TFrameSteps, double>>* stepLog) {
     static unsigned turn = 0;
     double leanNs = 0.0;
     auto lean = [&] {
@@ -340,7 +372,10 @@ double TimedFrame(TGameBoard& board, TSamples& samples, std::vector<double>* rat
     };
     if (++turn % 2)
         lean();
-    const double ns = board.Frame(&samples.drawCalls);
+    TFrameSteps steps{};
+    const double ns = board.Frame(&samples.drawCalls, true, nullptr, g_steps ? &steps : nullptr);
+    if (g_steps)
+        stepLog->emplace_back(steps, ns);
     if (turn % 2 == 0)
         lean();
     if (leanNs > 0.0)
@@ -410,12 +445,13 @@ bool PlayRound(TGameBoard& board, TSamples& samples, int round, Qel* engine) {
             board.Clear();
             return false;
         }
-        samples.cascade.push_back(TimedFrame(board, samples, &samples.cascadeToLean) / chips);
+        samples.cascade.push_back(TimedFrame(board, samples, &samples.cascadeToLean, &samples.cascadeSteps) /
+                                  chips);
     }
     samples.cascadeFrames.push_back(frames);
     samples.frames += static_cast<uint64_t>(frames + kRestFrames);
     for (int frame = 0; frame < kRestFrames; ++frame)
-        samples.rest.push_back(TimedFrame(board, samples, &samples.restToLean) / chips);
+        samples.rest.push_back(TimedFrame(board, samples, &samples.restToLean, &samples.restSteps) / chips);
     board.Clear();
     return true;
 }
@@ -439,6 +475,32 @@ void BM_Rounds(benchmark::State& state) {
     }
 }
 
+// Each step's median over a phase's frames, and over its slowest twentieth (the frames at or above its
+// 95th percentile), in microseconds: what the slow frames spend their time on.
+void ReportSteps(const char* board, const char* phase,
+                 const std::vector<std::pair<TFrameSteps, double>>& log) {
+    if (log.empty())
+        return;
+    std::vector<double> whole;
+    for (const auto& [steps, ns] : log)
+        whole.push_back(ns);
+    const double p95 = Percentile(whole, 0.95);
+    for (bool slow : {false, true}) {
+        std::printf("match3 %s %s steps%s (us, medians):", board, phase, slow ? " of the slowest 5%" : "");
+        for (size_t step = 0; step <= kSteps; ++step) {
+            std::vector<double> values;
+            for (const auto& [steps, ns] : log) {
+                if (slow && ns < p95)
+                    continue;
+                const double end = step < kSteps ? steps[step] : ns;
+                values.push_back((end - (step ? steps[step - 1] : 0.0)) / 1000.0);
+            }
+            std::printf(" %s=%.1f", kStepNames[step], Median(values));
+        }
+        std::printf("\n");
+    }
+}
+
 // A player to play as: the rules read the difficulty from the current profile.
 bool MakePlayer(const std::filesystem::path& home) {
     setenv("XDG_DATA_HOME", home.c_str(), 1);
@@ -459,6 +521,7 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (const char* rounds = std::getenv("QEL_BENCH_ROUNDS"))
         g_rounds = std::max(1, std::atoi(rounds));
+    g_steps = std::getenv("QEL_BENCH_STEPS") != nullptr;
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("rounds", &BM_Rounds)->Iterations(g_rounds)->UseManualTime();
     // The data tree lies beside the program.
@@ -522,6 +585,8 @@ int main(int argc, char** argv) {
                                 "frames=%zu\n",
                                 name, phase.name, toLean, median, p95, phase.values->size());
                 }
+                ReportSteps(name, "cascade", samples.cascadeSteps);
+                ReportSteps(name, "rest", samples.restSteps);
                 const double draws =
                     static_cast<double>(samples.drawCalls) / static_cast<double>(samples.frames);
                 worstDraws = std::max(worstDraws, draws);
