@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the demo's boathouse into "data/Data/Maps/Demo/Boathouse": a small hidden-object scene (sub-location
-65, its spot at (860, 460) on the location map) whose one listed thing, a crate drifting out of reach, is
-fetched with a grapple the player makes in the inventory. The coil of rope on the jetty and the hook on the
-wall go into the inventory when clicked; let go one on the other in the toolbar's strip they become the
-grapple (each names the other as its partner and the grapple as what they make; while one is carried the
-other's place shows a golden rim), and the grapple let go on the crate finds it, which wins the room. The
-hint button never points at the crate but at what fetches it: the rope and the hook while they lie in the
-room; with both held, the inventory's own hint marks them; once the grapple is made, the hint brings the
+"""Writes the demo's boathouse into "data/Data/Maps/Demo/Boathouse": a small hidden-object scene (sub-location 65,
+its spot on the location map placed by tools/guigen/map_spots_gui.py, in the second row) whose one listed thing,
+a crate drifting out of reach, is fetched with a grapple the player makes in the inventory. The coil of rope on
+the jetty and the hook on the wall go into the inventory when clicked; let go one on the other in the toolbar's
+strip they become the grapple (each names the other as its partner and the grapple as what they make; while one
+is carried the other's place shows a golden rim), and the grapple let go on the crate finds it, which wins the
+room. The hint button never points at the crate but at what fetches it: the rope and the hook while they lie in
+the room; with both held, the inventory's own hint marks them; once the grapple is made, the hint brings the
 toolbar's inventory up and points at the grapple there.
 The jetty's odds and ends (a lantern, an oar, a bucket, a bottle, a float and two shells) go into the
 inventory too and are of no further use: with the rope and the hook they are more than the strip's seven
