@@ -7,11 +7,12 @@
 // pay alike, so more rounds then run with rasterisation discarded on the screen on both sides (the
 // engine's draw-kept-only mode with screenshots announced, as the game announces them; GL_RASTERIZER_DISCARD
 // around the replay's calls on the screen; render targets are filled on both): every upload, draw call,
-// present and finish is still made. In those rounds one frame records its calls, untimed, and the next is
-// timed without recording, its replay of the recorded calls before or after it in turn, so the recording
-// costs the game's side nothing. The render (drawing, present and finish) is what the replay does, so the
-// discarded figure is the render against the replay; the whole frame with its update is printed beside it
-// with no target, since the replay has no update. The replay is the least that makes those calls
+// present and finish is still made. In those rounds one frame records its calls, untimed, the replay of
+// those calls follows, and then a frame of the game timed without recording, so the recording costs the
+// game's side nothing and each side's timed frame comes straight after one frame of the other side's (the
+// order matters: see DiscardedFrame). The render (drawing, present and finish) is what the replay
+// does, so the discarded figure is the render against the replay; the whole frame with its update is printed
+// beside it with no target, since the replay has no update. The replay is the least that makes those calls
 // correctly: the device's own shaders, each call's vertices sent as a store of their own size filled at
 // once (as the device sends them), and of the state only what differs from what its context holds set, as
 // the device sets only what changes. The first round's picture, kept by the game for the purpose, must
@@ -37,12 +38,14 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -74,6 +77,42 @@ const char* const kScript = "412 click 945 734\n430 click 512 366\n440 text Anna
                             "606 click 512 364\n";
 // The room has settled (title card gone, music and ambience running) by this frame.
 constexpr long kFirstMeasuredFrame = 700;
+
+// The way into the room from a file of the same form (QEL_SCENE_SCRIPT), for another game's data whose
+// menu leads there by other clicks; the built-in one otherwise.
+std::string WayIntoTheRoom() {
+    const char* path = std::getenv("QEL_SCENE_SCRIPT");
+    if (!path)
+        return kScript;
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Digests of what a frame's calls draw (the OpenGL names left out, which depend on the order of loading):
+// the shape, their kinds, sizes, targets' sizes, blending, clip and viewport, which is the driver's work;
+// and the whole, with the matrices and vertices too, which is the picture. Two games whose frames give the
+// same shape make the driver do the same work.
+uint64_t CallsDigest(const std::vector<platform::DeviceCall>& calls, bool whole) {
+    uint64_t hash = 1469598103934665603ull;
+    const auto mix = [&hash](const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i)
+            hash = (hash ^ bytes[i]) * 1099511628211ull;
+    };
+    for (const platform::DeviceCall& call : calls) {
+        const int fields[] = {call.kind,         call.primitives,       call.targetWidth,
+                              call.targetHeight, call.additive,         call.colorAdd,
+                              call.scissor,      call.framebuffer != 0, static_cast<int>(call.clearColor)};
+        mix(fields, sizeof fields);
+        mix(call.scissorBox, sizeof call.scissorBox);
+        mix(call.viewport, sizeof call.viewport);
+        if (!whole)
+            continue;
+        mix(call.matrix, sizeof call.matrix);
+        mix(call.vertices.data(), call.vertices.size() * sizeof(platform::DeviceVertex));
+    }
+    return hash;
+}
 
 // The device's shader pair: its vertex shader, and its fragment shader in the two variants the room
 // draws with (texture times vertex colour, and colour added), each its own program as on the device.
@@ -250,9 +289,30 @@ private:
     } held_;
 };
 
+// Writes the first round's calls, one a line, to the file QEL_SCENE_CALLS names (if it does): what to
+// compare when two games' frames differ in shape.
+void WriteCalls(const std::vector<platform::DeviceCall>& calls) {
+    const char* path = std::getenv("QEL_SCENE_CALLS");
+    if (!path)
+        return;
+    std::ofstream out(path);
+    for (const platform::DeviceCall& call : calls) {
+        out << "kind " << call.kind << " primitives " << call.primitives << " target " << call.targetWidth
+            << 'x' << call.targetHeight << (call.framebuffer ? " texture" : " screen") << " additive "
+            << call.additive << " add " << call.colorAdd << " scissor " << call.scissor;
+        for (int v : call.scissorBox)
+            out << ' ' << v;
+        out << " viewport";
+        for (int v : call.viewport)
+            out << ' ' << v;
+        out << " vertices " << std::hex << CallsDigest({call}, true) << std::dec << '\n';
+    }
+}
+
 struct TRun {
     long frame = 0;
     int rounds = 300;
+    int discardedRounds = 300; // QEL_BENCH_DISCARDED_ROUNDS, else as many as the rounds with pixels
     int round = 0;
     bool failed = false;
     bool inRoom = false;
@@ -267,6 +327,7 @@ struct TRun {
         discardedWholeCpuMs, discardedUpdateCpuMs;
     double frameCpuStart = 0.0;
     size_t drawCalls = 0;
+    uint64_t shape = 0, digest = 0; // of the first round's calls
     bool pictureDiffers = false;
     size_t differ = 0; // pixels of the first round's picture that the replay drew otherwise
     RawReplay raw;
@@ -294,10 +355,17 @@ double RawFrame(const std::vector<platform::DeviceCall>& calls, bool discardScre
     return ms;
 }
 
-// A frame of the rounds with pixels discarded: a recording frame, or a timed one with the replay of the
-// recorded calls before it in odd rounds.
+// A frame of the rounds with pixels discarded: a recording frame, then the replay of its calls, then a timed
+// frame of the game, so that each side's timed frame comes straight after one frame of the other side's.
+// A frame's time depends on which side ran just before it: a frame run right after one of the other side's
+// finds its memory evicted (the driver's state for its own context, the game's objects) and pays about
+// 0.15 ms more for the game's update and as much again for its render, and a replay after replays of its
+// own takes half the time of one after a game frame. With the replay after the game's timed frame in one
+// round in two, as before, the game's frame came after a frame of its own in those rounds and after the
+// replay in the others, so the rounds' ratios fell into two groups (about 1.1 to 1.2 and 1.3 to 1.5) and
+// their median landed on either from run to run.
 bool DiscardedFrame() {
-    if (g_run.discardedRound >= g_run.rounds)
+    if (g_run.discardedRound >= g_run.discardedRounds)
         return true;
     if (g_run.discardedRound == 0 && g_run.stage == 0)
         g_qel->System_SetStateBool(QEL_DRAWKEPTONLY, true);
@@ -306,7 +374,7 @@ bool DiscardedFrame() {
         Device()->RecordCalls(&g_run.calls);
         return OnFrame();
     }
-    g_run.rawBeforeMs = g_run.discardedRound % 2 == 1 ? RawFrame(g_run.lastCalls, true) : -1.0;
+    g_run.rawBeforeMs = RawFrame(g_run.lastCalls, true);
     g_run.frameStart = Clock::now();
     g_run.frameCpuStart = ThreadCpuMs();
     return OnFrame();
@@ -328,9 +396,7 @@ bool DiscardedRender() {
     g_run.discardedWholeCpuMs.push_back(ThreadCpuMs() - g_run.frameCpuStart);
     const double renderMs = std::chrono::duration<double, std::milli>(end - renderStart).count();
     const double wholeMs = std::chrono::duration<double, std::milli>(end - g_run.frameStart).count();
-    double rawMs = g_run.rawBeforeMs;
-    if (rawMs < 0.0)
-        rawMs = RawFrame(g_run.lastCalls, true);
+    const double rawMs = g_run.rawBeforeMs;
     if (rawMs > 0.0) {
         g_run.discardedRatios.push_back(renderMs / rawMs);
         g_run.wholeRatios.push_back(wholeMs / rawMs);
@@ -402,7 +468,7 @@ bool BenchRender() {
     if (g_run.frame < kFirstMeasuredFrame || !g_run.inRoom)
         return OnRender();
     if (g_run.round >= g_run.rounds)
-        return g_run.discardedRound < g_run.rounds ? DiscardedRender() : OnRender();
+        return g_run.discardedRound < g_run.discardedRounds ? DiscardedRender() : OnRender();
     const Clock::time_point renderStart = Clock::now();
     const bool result = OnRender();
     Device()->Finish();
@@ -419,6 +485,11 @@ bool BenchRender() {
         g_run.ratios.push_back(engineMs / rawMs);
     g_run.rawMs.push_back(rawMs);
     g_run.drawCalls = g_run.calls.size();
+    if (g_run.round == 0) {
+        g_run.shape = CallsDigest(g_run.calls, false);
+        g_run.digest = CallsDigest(g_run.calls, true);
+        WriteCalls(g_run.calls);
+    }
     if (g_run.round == 0 && !ReplayDrawsThePicture(g_run.calls, &g_run.differ)) {
         g_run.pictureDiffers = true;
         return result;
@@ -428,6 +499,20 @@ bool BenchRender() {
     return result;
 }
 
+// Writes the rounds with pixels discarded, one a line (render, replay, whole frame in milliseconds, the
+// frame's thread time and its update's), to the file QEL_SCENE_ROUNDS names (if it does): how the figures
+// move within a run.
+void WriteDiscardedRounds() {
+    const char* path = std::getenv("QEL_SCENE_ROUNDS");
+    if (!path)
+        return;
+    std::ofstream out(path);
+    for (size_t i = 0; i < g_run.discardedRenderMs.size(); ++i)
+        out << i << ' ' << g_run.discardedRenderMs[i] << ' ' << g_run.discardedRawMs[i] << ' '
+            << g_run.discardedWholeMs[i] << ' ' << g_run.discardedWholeCpuMs[i] << ' '
+            << g_run.discardedUpdateCpuMs[i] << '\n';
+}
+
 // A home of its own for the run: user data and runtime folders in a fresh temporary folder.
 std::filesystem::path PrepareHome() {
     const std::filesystem::path home =
@@ -435,7 +520,7 @@ std::filesystem::path PrepareHome() {
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home / "data");
     std::filesystem::create_directories(home / "run");
-    std::ofstream(home / "script.txt") << kScript;
+    std::ofstream(home / "script.txt") << WayIntoTheRoom();
     setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
     setenv("QEL_INPUT_SCRIPT", (home / "script.txt").c_str(), 1);
@@ -452,6 +537,9 @@ int main() {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (const char* rounds = std::getenv("QEL_BENCH_ROUNDS"))
         g_run.rounds = std::max(1, std::atoi(rounds));
+    g_run.discardedRounds = g_run.rounds;
+    if (const char* rounds = std::getenv("QEL_BENCH_DISCARDED_ROUNDS"))
+        g_run.discardedRounds = std::max(1, std::atoi(rounds));
     const std::filesystem::path home = PrepareHome();
     // The program's data tree lies beside this program, as beside the game's.
     std::filesystem::current_path(std::filesystem::canonical("/proc/self/exe").parent_path());
@@ -482,6 +570,7 @@ int main() {
                      kFirstMeasuredFrame);
         return 1;
     }
+    WriteDiscardedRounds();
     std::printf("scene_frame medians: update %.3f ms, render %.3f ms, raw %.3f ms\n", Median(g_run.updateMs),
                 Median(g_run.renderMs), Median(g_run.rawMs));
     std::printf(
@@ -489,8 +578,10 @@ int main() {
         "render %.3f ms, raw %.3f ms\n",
         Median(g_run.discardedWholeMs), Median(g_run.discardedWholeCpuMs), Median(g_run.discardedUpdateCpuMs),
         Median(g_run.discardedRenderMs), Median(g_run.discardedRawMs));
-    std::printf("scene_frame: engine/raw=%.3f discarded=%.3f whole_discarded=%.3f rounds=%zu calls=%zu\n",
+    std::printf("scene_frame: engine/raw=%.3f discarded=%.3f whole_discarded=%.3f rounds=%zu calls=%zu "
+                "shape=%016llx digest=%016llx\n",
                 Median(g_run.ratios), Median(g_run.discardedRatios), Median(g_run.wholeRatios),
-                g_run.ratios.size(), g_run.drawCalls);
+                g_run.ratios.size(), g_run.drawCalls, static_cast<unsigned long long>(g_run.shape),
+                static_cast<unsigned long long>(g_run.digest));
     return 0;
 }

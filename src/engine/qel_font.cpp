@@ -223,6 +223,16 @@ qelFont::qelFont(const char* filename, bool mipmap) : qel(CreateEngine(QEL_VERSI
                 height = static_cast<float>(v[3]);
         }
     }
+    BuildTable();
+}
+
+void qelFont::BuildTable() {
+    sprites_.reserve(glyphs.size());
+    for (auto& [code, glyph] : glyphs) {
+        sprites_.push_back(glyph);
+        if (code < kTableCodes)
+            table_[code] = {glyph, pre[code], post[code]}; // every glyph's code has both spacings
+    }
 }
 
 qelFont::~qelFont() {
@@ -237,16 +247,22 @@ qelFont::~qelFont() {
 }
 
 qelSprite* qelFont::GetGlyph(uint32_t code) const {
+    if (code < kTableCodes)
+        return table_[code].sprite;
     auto it = glyphs.find(code);
     return it == glyphs.end() ? nullptr : it->second;
 }
 
 float qelFont::GetPreSpacing(uint32_t code) const {
+    if (code < kTableCodes)
+        return table_[code].pre;
     auto it = pre.find(code);
     return it == pre.end() ? 0.0f : it->second;
 }
 
 float qelFont::GetPostSpacing(uint32_t code) const {
+    if (code < kTableCodes)
+        return table_[code].post;
     auto it = post.find(code);
     return it == post.end() ? 0.0f : it->second;
 }
@@ -307,7 +323,7 @@ float qelFont::GetStringWidthNarrow(const char* text, bool allLines) const {
 
 void qelFont::SetColor(uint32_t color) {
     colour = color;
-    for (auto& [code, glyph] : glyphs)
+    for (qelSprite* glyph : sprites_)
         glyph->SetColor(color, -1);
 }
 

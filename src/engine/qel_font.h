@@ -40,6 +40,7 @@ public:
     float GetPostSpacing(uint32_t code) const;
 
     HTEXTURE texture = nullptr;
+    // The glyphs and their spacings by character code, filled once, when the font is read.
     std::map<uint32_t, qelSprite*> glyphs;
     std::map<uint32_t, float> pre;
     std::map<uint32_t, float> post;
@@ -54,12 +55,23 @@ public:
     int blend = BLEND_DEFAULT;
 
 private:
+    // A glyph of a code below kTableCodes as the maps give it, found in one read: text measures and draws
+    // every character through these, and a walk down the maps for each was most of a text's cost.
+    struct TableGlyph {
+        qelSprite* sprite = nullptr;
+        float pre = 0.0f, post = 0.0f;
+    };
+    static constexpr uint32_t kTableCodes = 256;
+    void BuildTable();
+
     template <typename Char> float Width(const Char* text, bool allLines) const;
     template <typename Char> float LineWidth(const Char* text) const;
     float AlignedPen(float x, int align, const wchar_t* line) const;
 
     // Textures of earlier "Bitmap" lines of the same file, still used by the glyphs read with them.
     std::vector<HTEXTURE> earlierTextures;
+    TableGlyph table_[kTableCodes];
+    std::vector<qelSprite*> sprites_; // every glyph's sprite once, for the colour
     Qel* qel;
 };
 

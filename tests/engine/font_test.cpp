@@ -43,6 +43,37 @@ TEST_F(FontTest, ReadsHeaderGlyphCodesAndSpacing) {
     EXPECT_EQ(font.GetPreSpacing('Z'), 0.0f);
 }
 
+TEST_F(FontTest, GlyphsAndSpacingsAreFoundAlikeBelowAndAbove256AndTheLaterLineWins) {
+    // Codes below 256 are found in a table, the others in the maps: both give what the file's last line
+    // for the code says, and the colour reaches the glyphs of both.
+    Files()["f.fnt"] = "[QELFONT]\n"
+                       "Char=FF,0,0,4,10,9,9\n"
+                       "Char=FF,0,0,5,10,1,2\n"
+                       "Char=C480,0,0,6,10,3,4\n"
+                       "Char=C481,0,0,7,10,5,6\n"
+                       "Char=C481,0,0,8,10,7,8\n";
+    qelFont font("f.fnt");
+    struct Case {
+        uint32_t code;
+        float width, pre, post;
+    };
+    for (const Case& c : {Case{0xFF, 5, 1, 2}, Case{0x100, 6, 3, 4}, Case{0x101, 8, 7, 8}}) {
+        SCOPED_TRACE(c.code);
+        ASSERT_TRUE(font.HasGlyph(c.code));
+        EXPECT_EQ(font.GetGlyph(c.code), font.glyphs.at(c.code));
+        EXPECT_FLOAT_EQ(font.GetGlyph(c.code)->width, c.width);
+        EXPECT_FLOAT_EQ(font.GetPreSpacing(c.code), c.pre);
+        EXPECT_FLOAT_EQ(font.GetPostSpacing(c.code), c.post);
+    }
+    for (uint32_t absent : {0xFEu, 0x102u})
+        EXPECT_EQ(font.GetGlyph(absent), nullptr);
+    EXPECT_FLOAT_EQ(font.GetStringWidth(L"\xFF\x100\x101"), (1 + 5 + 2) + (3 + 6 + 4) + (7 + 8 + 8));
+    font.SetColor(0x80FF0000u);
+    for (uint32_t code : {0xFFu, 0x100u, 0x101u})
+        for (const qelVertex& v : font.GetGlyph(code)->quad.v)
+            EXPECT_EQ(v.col, 0x80FF0000u);
+}
+
 TEST_F(FontTest, WrongHeaderAndMissingFileAreLoggedAndLeaveTheFontEmpty) {
     Files()["bad.fnt"] = "[QELFONT\nChar=41,0,0,5,5,0,0\n";
     qelFont bad("bad.fnt");
