@@ -492,6 +492,11 @@ void SetUpWindow(const std::wstring& title) {
 
 } // namespace
 
+#ifdef QEL_COVERAGE_COUNTERS
+// A build with coverage counters writes them at the process's exit, which std::_Exit skips.
+extern "C" void __gcov_dump();
+#endif
+
 namespace {
 
 // The display went away where the X library would end the process from inside its call: the game is saved
@@ -509,6 +514,9 @@ namespace {
         std::printf("shutdown report: %s\n", ShutdownReport().c_str());
     std::fflush(stdout);
     std::fflush(stderr);
+#ifdef QEL_COVERAGE_COUNTERS
+    __gcov_dump();
+#endif
     std::_Exit(0);
 }
 

@@ -85,7 +85,9 @@ protected:
 };
 
 // Theo's room is locked until Mira's is won: its click fades the map out, and the map comes back with the
-// card telling why; its OK leaves the player on the map, whose open room is then entered.
+// card telling why. The spot has no text of its own for it: the card names the room its opening waits on,
+// with the name the map gives that room's spot. Its OK leaves the player on the map, whose open room is then
+// entered.
 TEST_F(LocationMapRun, ALockedRoomTellsWhyAndTheMapStays) {
     const std::string script =
         Click(470, kPlay) + Click(800, kTheosSpot) + Click(1000, kCardOk) + Click(1100, kMirasSpot);
@@ -122,7 +124,7 @@ TEST_F(LocationMapRun, ALockedRoomTellsWhyAndTheMapStays) {
     const TScreenshot told = Shot(960);
     EXPECT_TRUE(ShowsText(told, kMapTitle, {"The cottage"}));
     EXPECT_TRUE(ShowsText(told, kCardCaption, {"Not yet"}));
-    EXPECT_TRUE(ShowsText(told, kCardText, {"Locked until Mira's room is searched"}));
+    EXPECT_TRUE(ShowsText(told, kCardText, {"Theo's room opens once Mira's room is done."}));
     EXPECT_FALSE(ShowsText(told, kMenuTitle, {"Menu"}));
 
     // The card put away, the map waits; Mira's open room is entered from it.

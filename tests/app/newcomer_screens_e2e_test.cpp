@@ -74,7 +74,7 @@ TEST_F(NewcomerScreensRun, TheMapsCardOfALockedSpotHidesTheMapUnderIt) {
         << output;
     ASSERT_GT(TraceFrameFrom("dialog help_dialog", 700), 700) << output;
     const TScreenshot shot = Shot(900);
-    EXPECT_TRUE(ShowsText(shot, TTextBox(312, 340, 400, 30), {"Locked until Mira's room"})) << output;
+    EXPECT_TRUE(ShowsText(shot, TTextBox(312, 340, 400, 30), {"opens once Mira's room"})) << output;
     // Under the card's lower half lies the map's light ground: the card's dark panel alone is seen there.
     EXPECT_TRUE(HasMeanColour(shot, TTextBox(340, 430, 100, 30), 40, 30, 24, 6.0));
     // Beside the card the map itself.

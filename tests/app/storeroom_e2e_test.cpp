@@ -314,4 +314,38 @@ TEST_F(StoreroomRun, TheHintLeadsFromTheRingHeldToTheCasketThatTakesIt) {
     EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
 }
 
+// The hint pressed over the won puzzle's inside view goes to that game, and a solved game has nothing to
+// point out: the hint is spent (the button goes to its recharge) and no glow settles on the ring or the
+// letter still in the window.
+TEST_F(StoreroomRun, TheHintOverTheWonPuzzlesInsideViewIsSpentWithoutAGlow) {
+    // The swaps end at frame 1100; the hint at 1180; shots just before it and after a hint's flight.
+    const std::vector<int> dealt =
+        OpenTheDeal(std::string(kNewPlayer) + kIntoTheRoom + kTrunkClick, 880, "QEL_SCREENSHOTS=1178,1330");
+    ASSERT_EQ(dealt.size(), 9u) << output;
+    ASSERT_EQ(PlayOnTo(SwapsHomeClicksEndingAt(dealt, 1100) + "1180 click " + kHintButton + "\n", 1400), 0)
+        << output;
+    const int solved = TraceFrame("mini-game 1 solved");
+    ASSERT_GE(solved, 1100) << output;
+    ASSERT_LT(solved, 1178) << output;
+    const int hinted = TraceFrame("sound get_hint");
+    ASSERT_GE(hinted, 1180) << output;
+    ASSERT_LE(hinted, 1185) << output;
+    EXPECT_EQ(TraceFrame("window 1 closed"), -1) << "the window stays open\n" << output;
+    EXPECT_TRUE(Lines("hint ").empty()) << "no object pointed out\n" << output;
+    EXPECT_EQ(output.find("\narrow "), std::string::npos) << output;
+
+    const TScreenshot before = Shot(1178), after = Shot(1330);
+    const TBox ring{400, 250, 48, 48}, letter{520, 380, 96, 64}, hint{784, 652, 56, 56};
+    for (const TScreenshot* shot : {&before, &after}) {
+        EXPECT_TRUE(ShowsDemoPicture(*shot, kRing, ring.left, ring.top));
+        EXPECT_TRUE(ShowsDemoPicture(*shot, kLetter, letter.left, letter.top));
+    }
+    // The ring and the letter keep their look: no glow over them.
+    EXPECT_LE(ChangedPixels(before, after, ring), ring.width * ring.height / 16) << "the ring";
+    EXPECT_LE(ChangedPixels(before, after, letter), letter.width * letter.height / 16) << "the letter";
+    // The button, ready before the press, shows its recharge after it.
+    EXPECT_GT(ChangedPixels(before, after, hint), hint.width * hint.height / 4) << "the hint button";
+    EXPECT_NE(output.find("shutdown report: clean"), std::string::npos) << output;
+}
+
 } // namespace

@@ -114,14 +114,15 @@ def main_xml():
 def map_xml():
     spots = []
     for n, caption, _, _, (x, y), condition in ROOMS:
-        # The shared spot, with the texts a locked (a room with a condition: why, and what opens it) or
-        # finished cottage room shows before its closing tag; the card's line holds about 40 letters.
+        # The shared spot, with the texts a locked or finished cottage room shows before its closing tag; the
+        # card's line holds about 40 letters. A locked room (one with a condition) has a caption but no text
+        # of its own: the map tells why from the rooms its opening waits on.
         spot = MAP_SPOT.format(caption=caption, n=n, x=x, y=y, s=SPOT)
         closing = "                </sub>\n"
         texts = ""
         if condition:
-            texts += ("""                    <disable_caption>Not yet</disable_caption><disable_text>Locked until Mira's room is searched.</disable_text>
-""")
+            texts += """                    <disable_caption>Not yet</disable_caption>
+"""
         texts += ("""                    <finish_caption>Searched</finish_caption><finish_text>Nothing is left to find in {c}.</finish_text>
 """.format(c=caption))
         spots.append(spot[:-len(closing)] + texts + closing)
