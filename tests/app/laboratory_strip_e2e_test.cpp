@@ -2,8 +2,8 @@
 // money buys the elixir, which opens three more purchases, so that five stand on offer in the strip's four
 // places. The right arrow slides the strip one place on (the lamp goes out on the left, the quill comes in
 // on the right; the right arrow turns disabled and the left one usable), the left arrow slides it back. Each
-// place is checked against the purchase's own picture over the laboratory's ground, and each arrow against the
-// face of the room strip's arrow pointing its way.
+// place is checked against the purchase's own picture over the laboratory's ground, and each arrow against
+// the face of the room strip's arrow pointing its way.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screenshot_file.h"
