@@ -38,6 +38,9 @@ const char* const kClosedWhenOnTop[] = {
     "help_dialog",          "minigame_help_dialog",  "skip_minigame_confirm_dialog",
     "comics_dialog",        "HelperGame_Help_Dialog"};
 
+// The play screen's modeless "how to play" cards: the room plays beside them.
+const char* const kHowToPlayCards[] = {"tutorial_splash", "tutorial_hint_splash"};
+
 // The dialogs of the two lists: the layer each is looked for on, whether its visible flag (else its
 // enabled flag, besides being shown) tells it is open, and the result it is closed with.
 struct TEscapeEntry {
@@ -168,6 +171,14 @@ EscapeAction HandleEscape(IShellGui& gui) {
         if (Shown(gui, GUI_LAYER_ADVENTURE, "exit_dialog", true))
             return EscapeAction::None;
         EscapeAction action = EscapeAction::None;
+        // The card that tells how to play a game met for the first time stands beside the play, which it
+        // does not hold (it is no open dialog of the list); shown, it is what the player sees on top, and
+        // Escape puts it away as its button does instead of opening the in-game menu over it.
+        for (const char* card : kHowToPlayCards)
+            if (Shown(gui, GUI_LAYER_ADVENTURE, card, true)) {
+                gui.CloseDialog(GUI_LAYER_ADVENTURE, card, true);
+                return EscapeAction::ClosedDialog;
+            }
         if (Shown(gui, GUI_LAYER_ADVENTURE, "setting_dialog", true)) {
             gui.CloseDialog(GUI_LAYER_ADVENTURE, "setting_dialog", false);
             action = EscapeAction::ClosedSettings;

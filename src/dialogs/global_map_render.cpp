@@ -4,6 +4,7 @@
 
 #include "controller/play_state.h"
 #include "gui/gui_env.h"
+#include "gui/gui_manager.h"
 #include "gui/gui_services.h"
 #include "gui/text.h"
 #include "media/animation_manager.h"
@@ -26,10 +27,13 @@ void CGlobalMapHidingDialog::Render() {
     if (!visible)
         return;
     std::wstring text;
+    // A card shown over the map (why a spot is locked, that a room is searched) takes the pointer: the spot
+    // last under it keeps neither its hover look, its caption nor the hand cursor while the card is up.
+    const bool onTop = GetTopDialog() == this;
     for (size_t i = 0; i < room.location.size() && i < spotStates.size(); ++i) {
         const TGlobalMapSub& spot = room.location[i];
         const TGlobalMapSpotState state = EffectiveSpotState(i);
-        const bool isHovered = static_cast<int>(i) == hovered;
+        const bool isHovered = onTop && static_cast<int>(i) == hovered;
         if (state.emotionOk) {
             qelSprite* look = state.looks[LocationLook(state, isHovered)];
             if (!look)

@@ -2,7 +2,8 @@
 // money buys the elixir, which opens three more purchases, so that five stand on offer in the strip's four
 // places. The right arrow slides the strip one place on (the lamp goes out on the left, the quill comes in
 // on the right; the right arrow turns disabled and the left one usable), the left arrow slides it back. Each
-// place is checked against the purchase's own picture over the laboratory's ground.
+// place is checked against the purchase's own picture over the laboratory's ground, and each arrow against
+// the face of the room strip's arrow pointing its way.
 #include "engine/image_codec.h"
 #include "fixtures/game_run.h"
 #include "fixtures/screenshot_file.h"
@@ -125,12 +126,45 @@ struct TDrawn {
     return ::testing::AssertionSuccess();
 }
 
+// Whether the screenshot shows the face where it differs from the other face (the arrow pointing the other
+// way): at each pixel where the two differ by more than 40 in a channel, within 40 of the face, for 85 of
+// every 100 of at least 40 such pixels. A plain square, a solid block and the arrow pointing the wrong way
+// all fail.
+::testing::AssertionResult ShowsTheWay(const TScreenshot& shot, const qelimage::Image& face,
+                                       const qelimage::Image& other, int left, int top) {
+    int differing = 0, seen = 0;
+    for (int y = 0; y < face.info.height; ++y)
+        for (int x = 0; x < face.info.width; ++x) {
+            const uint32_t p = At(face, x, y), q = At(other, x, y);
+            bool differs = false, near = true;
+            int rgb[3] = {0, 0, 0};
+            if (!shot.Pixel(left + x, top + y, &rgb[0], &rgb[1], &rgb[2]))
+                return ::testing::AssertionFailure() << "outside the screenshot";
+            for (int c = 0; c < 3; ++c) {
+                const int shift = 16 - 8 * c;
+                differs = differs || std::abs(Channel(p, shift) - Channel(q, shift)) > 40;
+                near = near && std::abs(rgb[c] - Channel(p, shift)) <= 40;
+            }
+            differing += differs;
+            seen += differs && near;
+        }
+    if (differing < 40)
+        return ::testing::AssertionFailure() << "too few pixels to tell the way: " << differing;
+    if (seen * 100 < differing * 85)
+        return ::testing::AssertionFailure() << seen << " of " << differing << " pixels of the arrow seen";
+    return ::testing::AssertionSuccess();
+}
+
 class LaboratoryStripRun : public GameRunTest {
 protected:
     void SetUp() override {
         GameRunTest::SetUp();
         ground = ReadPicture(std::string(kPictures) + "lab_back.png");
-        buttons = ReadPicture("Data/Gui/Hiding/Pictures/buttons.png");
+        const std::string faces = "Data/Gui/Hiding/Pictures/Hud/";
+        leftArrow = ReadPicture(faces + "left_normal.png");
+        leftArrowOff = ReadPicture(faces + "left_disabled.png");
+        rightArrow = ReadPicture(faces + "right_normal.png");
+        rightArrowOff = ReadPicture(faces + "right_disabled.png");
     }
 
     // The strip's places show these purchases from the left; the chosen one (the elixir) is drawn at half
@@ -152,15 +186,20 @@ protected:
         }
     }
 
-    // The arrow shown in its normal face, or in its disabled face (the strip cannot go that way).
-    void ExpectArrow(const TScreenshot& shot, const int at[2], bool shown, const char* what) {
-        const int face = shown ? 0 : 160;
-        EXPECT_TRUE(Shows(shot, ground, {&buttons, face, 0, 40, 40, at[0], at[1], 1.0})) << what;
+    // The arrow shown with its picture pointing its way, in its normal face or in its disabled face (the
+    // strip cannot go that way): the faces of the room strip's arrows, not a plain square.
+    void ExpectArrow(const TScreenshot& shot, const int at[2], bool left, bool shown, const char* what) {
+        const qelimage::Image& face =
+            left ? (shown ? leftArrow : leftArrowOff) : (shown ? rightArrow : rightArrowOff);
+        const qelimage::Image& other =
+            left ? (shown ? rightArrow : rightArrowOff) : (shown ? leftArrow : leftArrowOff);
+        EXPECT_TRUE(Shows(shot, ground, {&face, 0, 0, 40, 40, at[0], at[1], 1.0})) << what;
+        EXPECT_TRUE(ShowsTheWay(shot, face, other, at[0], at[1])) << what;
         EXPECT_FALSE(ShowsGround(shot, ground, at[0], at[1], 40, 40)) << what;
     }
 
     qelimage::Image ground;
-    qelimage::Image buttons;
+    qelimage::Image leftArrow, leftArrowOff, rightArrow, rightArrowOff;
 };
 
 TEST_F(LaboratoryStripRun, TheArrowsSlideTheStripOfFivePurchasesOnePlaceEachWay) {
@@ -174,22 +213,22 @@ TEST_F(LaboratoryStripRun, TheArrowsSlideTheStripOfFivePurchasesOnePlaceEachWay)
     // Before: the first four, the right arrow to go on, none to go back.
     const TScreenshot before = Shot(kBefore);
     ExpectPlaces(before, {"lamp", "elixir", "candle", "globe"}, "before");
-    ExpectArrow(before, kRightArrow, true, "the right arrow before");
-    ExpectArrow(before, kLeftArrow, false, "the left arrow disabled before");
+    ExpectArrow(before, kRightArrow, false, true, "the right arrow before");
+    ExpectArrow(before, kLeftArrow, true, false, "the left arrow disabled before");
     // The quill waits outside the strip's four places: nothing of it is drawn beside them.
     EXPECT_TRUE(ShowsGround(before, ground, kFirstPlace[0] + 4 * kPlaceStep, kFirstPlace[1], 40, 40));
 
     // The right arrow: one place on, the last four; the left arrow to go back, none to go on.
     const TScreenshot scrolled = Shot(kScrolled);
     ExpectPlaces(scrolled, {"elixir", "candle", "globe", "quill"}, "scrolled");
-    ExpectArrow(scrolled, kLeftArrow, true, "the left arrow once scrolled");
-    ExpectArrow(scrolled, kRightArrow, false, "the right arrow disabled once scrolled");
+    ExpectArrow(scrolled, kLeftArrow, true, true, "the left arrow once scrolled");
+    ExpectArrow(scrolled, kRightArrow, false, false, "the right arrow disabled once scrolled");
 
     // The left arrow: back to the first four.
     const TScreenshot back = Shot(kBack);
     ExpectPlaces(back, {"lamp", "elixir", "candle", "globe"}, "back");
-    ExpectArrow(back, kRightArrow, true, "the right arrow again");
-    ExpectArrow(back, kLeftArrow, false, "the left arrow disabled again");
+    ExpectArrow(back, kRightArrow, false, true, "the right arrow again");
+    ExpectArrow(back, kLeftArrow, true, false, "the left arrow disabled again");
 }
 
 } // namespace

@@ -368,6 +368,40 @@ TEST_F(NewcomerPicturesRun, TheMapShowsTheHandOverASpot) {
     EXPECT_EQ(Finish(), 0) << output;
 }
 
+// A card over the map takes the pointer: on the cottage's map (the play-through's player folder), the
+// pointer over Theo's locked spot is the hand; the spot clicked, the card that tells why it is locked opens
+// over it, and the pointer, not moved, is the arrow there: the spot hidden under the card offers no hand.
+TEST_F(NewcomerPicturesRun, ACardOverTheMapShowsTheArrowWhereASpotLiesUnderIt) {
+    fs::remove_all(home / "data");
+    fs::copy(fs::path(QEL_PLAY_STARTS_DIR) / "the_cottage", home / "data", fs::copy_options::recursive);
+    ASSERT_TRUE(StartXServer("1024x768")) << "Xvfb (scripts/setup installs it) did not start";
+    ASSERT_TRUE(Start("470 click 512 322\n", OnServer())) << output;
+    const long map = WaitForLine("dialog global_map_dialog", 0, 800);
+    ASSERT_NE(map, -1) << output;
+    ASSERT_GE(WaitForFrame(map + 130), map + 130) << output;
+    const auto [x, y] = WindowCorner();
+    ASSERT_GE(x, 0) << output;
+    const int spot[2] = {690, 332};
+    WhileStopped([&, x = x, y = y] {
+        Xdo("mousemove " + std::to_string(x + spot[0]) + " " + std::to_string(y + spot[1]));
+    });
+    ASSERT_GE(Probe(), 0) << output;
+    const qelimage::Image hand = ReadPicture("Data/Sprites/Cursors/cursor_hand.png");
+    const qelimage::Image arrow = ReadPicture("Data/Sprites/Cursors/cursor.png");
+    const float at[2] = {static_cast<float>(spot[0]), static_cast<float>(spot[1])};
+    EXPECT_TRUE(ShowsImage(ShotNow(), hand, "the hand", at[0] - 12.0f, at[1] - 1.0f, 1.0f, 40, 12, 1, 15))
+        << output;
+    const long clicked = Send(Click(2, spot[0], spot[1]));
+    const long card = WaitForLine("dialog help_dialog", clicked, 400);
+    ASSERT_NE(card, -1) << output;
+    ASSERT_GE(WaitForFrame(card + 40), card + 40) << output;
+    const TScreenshot told = ShotNow();
+    EXPECT_TRUE(ShowsText(told, TTextBox(312, 340, 400, 30), {"Locked until Mira's room"})) << output;
+    EXPECT_FALSE(ShowsImage(told, hand, "the hand", at[0] - 12.0f, at[1] - 1.0f, 1.0f, 40, 12, 1, 15));
+    EXPECT_TRUE(ShowsImage(told, arrow, "the arrow", at[0], at[1], 1.0f, 40, 0, 0, 12));
+    EXPECT_EQ(Finish(), 0) << output;
+}
+
 // The toy room's list shows each silhouette with its count inside the toolbar's panel (640 x 96 at
 // (140, 664)): three tall rows side by side, none below the panel, cut by its edge or lying on its frame
 // (4 pixels wide), each in a colour that stands out from the panel under it.

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -158,6 +159,31 @@ TEST_F(TopDialogRun, EscapeOnTheWorkshopsHelpCardClosesItAndNoMenuOpens) {
     EXPECT_TRUE(ShowsDemoPicture(Shot(770), picture, 384, 274)) << "the card before Escape";
     const TScreenshot after = Shot(830);
     EXPECT_FALSE(ShowsDemoPicture(after, picture, 384, 274)) << "the card is put away";
+    EXPECT_FALSE(ShowsText(after, kMenuWords, {"Menu"})) << "no in-game menu";
+    EXPECT_FALSE(ShowsText(after, kMenuWords, {"Resume"})) << "no in-game menu";
+}
+
+// Mira's room of the cottage (the play-through's player folder) opens with the card that tells how to play
+// a room of hidden things, met there for the first time; the card lets the room play beside it. Escape puts
+// it away as its button does: the in-game menu does not open over the room, which plays on.
+TEST_F(TopDialogRun, EscapeOnTheHowToPlayCardBesideARoomClosesItAndNoMenuOpens) {
+    std::filesystem::remove_all(home / "data");
+    std::filesystem::copy(std::filesystem::path(QEL_PLAY_STARTS_DIR) / "the_cottage", home / "data",
+                          std::filesystem::copy_options::recursive);
+    // Mira's spot on the cottage's map; the card (300 x 160 at 330, 16) and its second line.
+    const TTextBox cardText(340, 52, 280, 28);
+    const std::string script = std::string(kPlay) + Click(800, 334, 332) + Key(1010, "Escape");
+    ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1100 QEL_SCREENSHOTS=1000,1090"), 0) << output;
+    const int room = TraceFrameFrom("playing 71 0 player 0", 800);
+    ASSERT_GT(room, 800) << output;
+    ASSERT_LT(room, 1000) << output;
+    const TScreenshot before = Shot(1000);
+    EXPECT_TRUE(ShowsText(before, cardText, {"Click each thing"})) << "the card before Escape";
+    EXPECT_TRUE(ShowsText(before, kPauseCaption, {"Pause"}));
+    EXPECT_EQ(TraceFrameFrom("dialog menu_dialog", room), -1) << output;
+    const TScreenshot after = Shot(1090);
+    EXPECT_FALSE(ShowsText(after, cardText, {"Click each thing"})) << "the card is put away";
+    EXPECT_TRUE(ShowsText(after, kPauseCaption, {"Pause"})) << "the room plays, undimmed";
     EXPECT_FALSE(ShowsText(after, kMenuWords, {"Menu"})) << "no in-game menu";
     EXPECT_FALSE(ShowsText(after, kMenuWords, {"Resume"})) << "no in-game menu";
 }

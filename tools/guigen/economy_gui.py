@@ -253,13 +253,29 @@ def text(name, x, y, width, default="", align=0, extra="", height=24):
                                                                           extra))
 
 
-def button(name, x, y, caption=None, ident=None, visible=True):
+def button(name, x, y, caption=None, ident=None, visible=True, sprites=BUTTON_SPRITES):
     out = ctrl("<name>%s</name>%s<type>Button</type><pos x=\"%d\" y=\"%d\"/>%s<width>40</width><height>40</height>%s"
-               % (name, "<id>%d</id>" % ident if ident else "", x, y, BUTTON_SPRITES,
+               % (name, "<id>%d</id>" % ident if ident else "", x, y, sprites,
                   "" if visible else "<visible>0</visible>"))
     if caption:
         out += text(name + "_caption", x - 60, y + 42, 160, caption, align=2)
     return out
+
+
+# The laboratory strip's scroll arrows wear the faces of the room strip's arrows (the play screen's
+# generator draws them into Data/Gui/Hiding/Pictures/Hud/), each look under a sprite of the shop's resources:
+# a plain square would not say which way it scrolls.
+ARROW_LOOKS = ("normal", "hover", "pressed", "hover_pressed", "disabled")
+
+
+def arrow_sprites(side):
+    return "<sprites>%s</sprites>" % "".join("<spt>spt_lab_%s_%s</spt>" % (side, look) for look in ARROW_LOOKS)
+
+
+def arrow_faces():
+    return "".join('Texture tex_lab_{0}_{1} {{ filename = "Data/Gui/Hiding/Pictures/Hud/{0}_{1}.png" }}\n'
+                   "Sprite spt_lab_{0}_{1} {{ texture = tex_lab_{0}_{1} rect = 0,0,40,40 }}\n".format(side, look)
+                   for side in ("left", "right") for look in ARROW_LOOKS)
 
 
 # The two sides of the shop's switch between the shop and the garden: one place, one shown at a time, each
@@ -322,7 +338,7 @@ def write_layouts():
           "Sprite spt_btn_pressed { texture = tex_shop_buttons rect = 80,0,40,40 }\n"
           "Sprite spt_btn_hover_pressed { texture = tex_shop_buttons rect = 120,0,40,40 }\n"
           "Sprite spt_btn_disabled { texture = tex_shop_buttons rect = 160,0,40,40 }\n" +
-          write_switch_faces() +
+          write_switch_faces() + arrow_faces() +
           'Texture tex_tip_top { filename = "Data/Gui/Shop/Pictures/tip_top.png" }\n'
           'Texture tex_tip_middle { filename = "Data/Gui/Shop/Pictures/tip_middle.png" }\n'
           'Texture tex_tip_bottom { filename = "Data/Gui/Shop/Pictures/tip_bottom.png" }\n'
@@ -395,7 +411,8 @@ def write_layouts():
           switch_button("button_buy", "buy", at=(760 - SWITCH_SIZE[0] // 2, 640)) +
           switch_button("button_ok", "close", at=CLOSE_AT, ident=1)))
     write(os.path.join(GUI, "lab_strip.xml"), layout("lab_strip",
-          button("left", 0, 20, ident=1) + button("right", 420, 20, ident=2) +
+          button("left", 0, 20, ident=1, sprites=arrow_sprites("left")) +
+          button("right", 420, 20, ident=2, sprites=arrow_sprites("right")) +
           text("caption", 0, 0, 80, align=2)))
 
 
