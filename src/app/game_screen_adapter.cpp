@@ -6,6 +6,7 @@
 #include "controller/adventure_game.h"
 #include "controller/game_controller.h"
 #include "controller/hint_behavior_manager.h"
+#include "controller/mini_game_windows.h"
 #include "controller/play_state.h"
 #include "games/base_game.h"
 #include "games/game_adapter.h"
@@ -29,6 +30,12 @@ CGameController* ScreenAdventureController() {
         return nullptr;
     auto* adventure = dynamic_cast<CHidingObjectsScene*>(g_SceneManager.GetCurrentScene());
     return adventure ? adventure->controller.get() : nullptr;
+}
+
+// The match-3 board played in the mini-window over the running game, when one plays there.
+CBaseGame* WindowMatch3Game() {
+    CBaseGame* game = g_MiniGameWindows.lastWindowGame ? GameOf(g_MiniGameWindows.lastWindowGame) : nullptr;
+    return game && game->IsMatch3Game() ? game : nullptr;
 }
 
 class CGameScreenAdapter final : public IGameScreenServices {
@@ -88,6 +95,14 @@ public:
         return g_PlayState.currentGame && g_PlayState.currentGameDesc->game_type == game_type::kMatch3 ? 1
                                                                                                        : 0;
     }
+    // A match-3 board played in the mini-window gives its tools the kind of its own record, and its strip
+    // shows them there.
+    int GetToolStripGameKind() override {
+        if (CBaseGame* board = WindowMatch3Game())
+            return board->GetSpecialGameKind();
+        return GetSpecialGameKind();
+    }
+    bool IsWindowMatch3Game() override { return WindowMatch3Game() != nullptr; }
     int GetGameNumber() override { return g_PlayState.currentGameDesc ? g_PlayState.currentGameDesc->n : -1; }
     bool IsMatch3Game() override {
         return g_PlayState.currentGame && g_PlayState.currentGame->IsMatch3Game();

@@ -109,6 +109,9 @@ struct TFlyingObject {
     int index = -1;
     bool offScreen = false;
     qelVector start;
+    // A tool won on a match-3 board played in a mini-window lands in the board's own tool strip, not in the
+    // scene's toolbar strip (the flight belongs to the scene's game all the same).
+    bool intoToolStrip = false;
 };
 
 // The reward of the last collectable completed in play (run time only; the dialogs show it).

@@ -58,6 +58,23 @@ CInventory* InventoryWidget() {
     return dynamic_cast<CInventory*>(GetInventoryWidget());
 }
 
+// A match-3 board played in the mini-window over the scene: the game of the open window, a match-3 game.
+bool IsWindowMatch3(CBaseGame* game) {
+    return game && g_MiniGameWindows.lastWindowGame && GameOf(g_MiniGameWindows.lastWindowGame) == game &&
+           game->IsMatch3Game();
+}
+
+// The match-3 board's own tool strip on the play screen.
+CInventory* ToolStripWidget() {
+    return dynamic_cast<CInventory*>(g_GuiManager.FindWidget(GUI_LAYER_ADVENTURE, "inventory"));
+}
+
+// Where what a game picks up lands: the inventory of the play screen, except for a match-3 board played in
+// a mini-window, whose tools go to its own strip as they do on a board played as the scene.
+CInventory* PickUpInventory(CBaseGame* game) {
+    return IsWindowMatch3(game) ? ToolStripWidget() : InventoryWidget();
+}
+
 // The sprite that flies, from the location's resources (the scene object's own pictures go with it): the
 // description's icon, or with the state flag the first sprite of the given state (the last one past the
 // end), or the description's own sprite when those are missing.
@@ -124,7 +141,7 @@ bool CountPickedItem(const std::string& type, CBaseGame* game, bool spriteGiven,
             newItem = true;
         }
     }
-    CInventory* inventory = InventoryWidget();
+    CInventory* inventory = PickUpInventory(game);
     if (inventory && inventory->openState == INVENTORY_CLOSED)
         inventory->SetOpenState(INVENTORY_OPENING_FOR_OBJECT);
     return newItem;
@@ -156,12 +173,13 @@ void FlyObjectToInventory(const std::string& name, CBaseGame* game, const qelVec
         return;
     const std::string type = desc->type;
     const bool newItem = CountPickedItem(type, game, sprite != nullptr, secondCounter, countFlag);
-    CInventory* inventory = InventoryWidget();
+    CInventory* inventory = PickUpInventory(game);
     qelSprite* flying = sprite ? sprite : FlightSprite(*desc, stateIndex, useStateSprite);
     if (!flying)
         return;
 
     auto flight = std::make_unique<TFlyingObject>();
+    flight->intoToolStrip = IsWindowMatch3(game);
     qelVector target;
     if (inventory) {
         const int visible = inventory->GetMaxVisible();
@@ -217,7 +235,9 @@ void FlyObjectToInventory(const std::string& name, CBaseGame* game, const qelVec
         ++g_flightsInProgress;
         owner->flyingObjects.push_back(std::move(flight));
     }
-    if (CToolbarPanel* panel = GetToolbarPanel())
+    // The scene's toolbar shows its own inventory for the object; a tool for a windowed board's strip
+    // leaves it as it is.
+    if (CToolbarPanel* panel = GetToolbarPanel(); panel && !IsWindowMatch3(game))
         panel->ResetForLocation();
 }
 
@@ -299,7 +319,7 @@ void FlyNoteToNotepad(CBaseGui* target, CWorldObject* object, CBaseGame* /*game*
 }
 
 bool CBaseGame::PutIntoInventory(TFlyingObject* flight) {
-    CInventory* inventory = InventoryWidget();
+    CInventory* inventory = flight && flight->intoToolStrip ? ToolStripWidget() : InventoryWidget();
     if (!inventory || !flight)
         return false;
     int pending = 0;

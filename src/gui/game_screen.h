@@ -83,8 +83,13 @@ public:
     virtual bool HasCurrentGame() { return false; }
     // 1 match-3, 2 the inventory-driven game type 43, else 0.
     virtual int GetSpecialGameKind() { return 0; }
+    // The kind, as above, of the game whose tools the match-3 tool strip holds: the running game's, or that
+    // of a match-3 board played in the mini-window over it.
+    virtual int GetToolStripGameKind() { return GetSpecialGameKind(); }
     virtual int GetGameNumber() { return -1; }
     virtual bool IsMatch3Game() { return false; }
+    // A match-3 board plays in the mini-window over the running game.
+    virtual bool IsWindowMatch3Game() { return false; }
     virtual bool AdjustInventoryNeed(const THidingObjectDesc&, int&) { return false; }
     // The current game's key handling; true when it took the keys this frame.
     virtual bool HandleGameKeys() { return false; }

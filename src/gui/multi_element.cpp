@@ -545,6 +545,14 @@ bool HeldByDialog(CXDialog* dialog, const CBaseGui* widget) {
 
 } // namespace
 
+// A press on an element of a strip is the strip's from its start: what acts on presses in the room (the rule
+// that a press outside a mini-window closes it) leaves it alone.
+static void TakePressOnElement(const std::string& strip) {
+    TFrameInput& frame = g_GuiManager.Input();
+    if (frame.pressed)
+        frame.click.Take(EClickOwner::Widget, strip);
+}
+
 void CMultiElement::Update(float dt) {
     // An open dialog holds the strips of the screen behind it; a strip of that dialog itself goes on.
     if (!g_GuiManager.openDialogs.empty() && !HeldByDialog(g_GuiManager.openDialogs.back(), this))
@@ -592,6 +600,8 @@ void CMultiElement::Update(float dt) {
             const bool inRect = mx >= rx && my >= ry && mx < rx + clipWidth && my < ry + clipHeight;
             const int i = GetElementAtMouse();
             const bool click = heldLastFrame && !held;
+            if (i != -1 && inRect)
+                TakePressOnElement(uniqueName);
             if (i != -1 && click && inRect) {
                 TMultiElementItem& item = elements[static_cast<size_t>(i)];
                 if (item.draggable && CanDragElement(i) && item.group.empty() && !item.frames.empty()) {
@@ -631,7 +641,7 @@ void CMultiElement::Update(float dt) {
             // One drop event per release. A match-3 game ends the drag at once, silently: the drop has
             // already been reported.
             FireEvent(GUI_EVENT_ELEMENT_DROPPED);
-            if (dragState == DRAG_DRAGGING && GameScreen().IsMatch3Game())
+            if (dragState == DRAG_DRAGGING && ServesMatch3Board())
                 EndDrag(true);
         }
         break;
@@ -761,4 +771,8 @@ void CMultiElement::StartCombineEffect(const std::string& objectName) {
     item->effect = g_particleManager.CreateEmitter(desc->particle_combine_objects.c_str());
     g_particleManager.StartEmitter(item->effect);
     g_particleManager.UpdateEmitter(gui::TimerDelta(0), item->effect);
+}
+
+bool CMultiElement::ServesMatch3Board() {
+    return GameScreen().IsMatch3Game();
 }

@@ -82,6 +82,9 @@ public:
     virtual void RenderElementInfo(int index, qelVector pos);
     virtual void RenderDragEffect(qelVector pos);
     virtual void RenderElementParticles();
+    // Whether the strip's drops go to a match-3 board (which ends a drag at its release and shows the
+    // counts of the elements): the running game is one.
+    virtual bool ServesMatch3Board();
 
     void AddElement(TMultiElementFrame frame, const std::string& elementName, int slot,
                     const std::string& group, const std::string& descKey, int count, bool draggable,

@@ -133,7 +133,7 @@ void CMultiElement::Render() {
                     g_particleManager.RenderEmitter(item.effect, nullptr, false);
                 }
             }
-            if (GameScreen().IsMatch3Game())
+            if (ServesMatch3Board())
                 RenderElementInfo(i, p);
         }
     }

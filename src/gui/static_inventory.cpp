@@ -13,7 +13,6 @@
 #include "schemas/game_params.h"
 #include "schemas/scene_objects.h"
 
-#include <cstdio>
 #include <map>
 
 namespace {
@@ -48,15 +47,16 @@ void CStaticInventory::ClearElements() {
     CMultiElement::ClearElements();
 }
 
+// The strip of the tools of a match-3 board: the running game's, or one played in the mini-window over it.
 bool CStaticInventory::IsMatch3Game() {
-    return GameScreen().IsMatch3Game();
+    return GameScreen().IsMatch3Game() || GameScreen().IsWindowMatch3Game();
 }
 
 qelSprite* CStaticInventory::GetSlotBackSprite(int place) {
     IGameScreenServices& services = GameScreen();
     if (!services.HasCurrentGame())
         return nullptr;
-    const int kind = services.GetSpecialGameKind();
+    const int kind = services.GetToolStripGameKind();
     if (kind == 1 || kind == 2) {
         for (const std::string& objectName : g_GameParams.match3_elements_objects_inventory)
             if (const THidingObjectDesc* desc = services.GetDescByType(objectName);
@@ -98,7 +98,7 @@ void CStaticInventory::RebuildItems() {
     if (TInventoryItemList* list = GetCurrentInventoryList()) {
         const TInventoryItemList entries = *list;
         for (const TInventoryItem& entry : entries) {
-            if (services.HasCurrentGame() && entry.value_b != services.GetSpecialGameKind())
+            if (services.HasCurrentGame() && entry.value_b != services.GetToolStripGameKind())
                 continue;
             if (const THidingObjectDesc* desc = services.GetDescByType(entry.name))
                 AddObjectItem(entry.name, entry.count, desc->inventory_slot, 0, false, -1);

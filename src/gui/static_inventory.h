@@ -23,6 +23,7 @@ public:
     float GetElementFillPercent(int index) override;
     void RenderElementInfo(int index, qelVector pos) override;
     void RenderElementParticles() override;
+    bool ServesMatch3Board() override { return IsMatch3Game(); }
     virtual bool IsMatch3Game();
 
     void CreateReserveElements();

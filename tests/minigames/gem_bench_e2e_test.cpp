@@ -67,8 +67,10 @@ const int kTray[2] = {840 + 32, 440 + 20};
 const char* const kBoardCellPicture = "Data/Maps/Demo/Match3/Pictures/cell_0.png";
 const int kBoardCellAt[2] = {288, 120 + 56 * 7};
 const int kChipRadius = 26;
-// The close button of the window (at 112, 176), at its place from the window's corner (600, 8), 40 wide.
+// The close button of the window (at 112, 176), at its place from the window's corner (600, 8), 40 wide; and
+// that of the tray's window, which holds the whole board (at 112, 104; its button 640 and 8 in).
 const int kClose[2] = {112 + 600 + 20, 176 + 8 + 20};
+const int kTrayClose[2] = {112 + 640 + 20, 104 + 8 + 20};
 
 // How far the demo's windows fade in or out in one 20 ms frame: a second's worth is the game parameter of
 // their fade's speed, read from the demo's own file.
@@ -213,7 +215,7 @@ TEST_F(GemBenchRun, TheTraysMatch3BoardFadesInAndOutWithItsWindow) {
     ASSERT_GT(step, 0.0);
     // The tray opens the level in the window; the window's close button closes it, fading.
     const std::string script = std::string(kOntoTheMap) + Click(560, kSpot[0], kSpot[1]) +
-                               Click(640, kTray[0], kTray[1]) + Click(760, kClose[0], kClose[1]);
+                               Click(640, kTray[0], kTray[1]) + Click(760, kTrayClose[0], kTrayClose[1]);
     const std::vector<int> frames = Range(636, 820, 2);
     ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=" + Listed(frames) + " QEL_MAX_FRAMES=830"), 0) << output;
     const int opened = TraceFrame("window 3 open");
@@ -296,7 +298,7 @@ TEST_F(GemBenchRun, TheTraysChipsPeekAndFadeWithTheirWindow) {
     ASSERT_GT(step, 0.0);
     const std::string script = std::string(kOntoTheMap) + Click(560, kSpot[0], kSpot[1]) +
                                Click(640, kTray[0], kTray[1]) + "760 keydown ctrl\n860 keyup ctrl\n" +
-                               Click(1000, kClose[0], kClose[1]);
+                               Click(1000, kTrayClose[0], kTrayClose[1]);
     const std::vector<int> peek = Range(760, 860, 4), fading = Range(1000, 1060, 2);
     ASSERT_EQ(Run(Script(script) + "QEL_SCREENSHOTS=630,750,996," + Listed(peek) + "," + Listed(fading) +
                   " QEL_MAX_FRAMES=1070"),
@@ -313,17 +315,21 @@ TEST_F(GemBenchRun, TheTraysChipsPeekAndFadeWithTheirWindow) {
     EXPECT_NEAR(RestShare(Shot(750), before, rest, chip), 1.0, 0.1);
     EXPECT_NEAR(RestShare(Shot(750), before, rest, corners), 1.0, 0.1);
     // The peek: the cell stays whole throughout; the chip goes (Ctrl fades it at 200 a second) and shows the
-    // cell's own picture in its place.
+    // cell's own picture in its place, the whole cell's picture by the end of the peek.
+    const TPictureStrength cellShown = Strength(kBoardCellPicture, kBoardCellAt, 860);
+    EXPECT_NEAR(cellShown.contrast, 1.0, 0.1);
+    EXPECT_GT(cellShown.correlation, 0.9);
+    // What of the chip shows over the cell's own picture (whose share of the chip's look is what is left
+    // once the chip is gone): 1 with the chip whole, 0 once it is gone.
+    const double cellOnly = RestShare(Shot(860), before, rest, chip);
+    ASSERT_LT(cellOnly, 0.5);
     for (int frame : peek) {
         const TScreenshot shot = Shot(frame);
         EXPECT_NEAR(RestShare(shot, before, rest, corners), 1.0, 0.1) << frame;
         const double gone = std::clamp(255.0 - 200.0 * 0.02 * (frame - 760), 0.0, 255.0) / 255.0;
-        EXPECT_LT(RestShare(shot, before, rest, chip), gone + 0.15) << frame;
+        const double shown = (RestShare(shot, before, rest, chip) - cellOnly) / (1.0 - cellOnly);
+        EXPECT_LT(shown, gone + 0.15) << frame;
     }
-    EXPECT_LT(RestShare(Shot(860), before, rest, chip), 0.1);
-    const TPictureStrength cellShown = Strength(kBoardCellPicture, kBoardCellAt, 860);
-    EXPECT_NEAR(cellShown.contrast, 1.0, 0.1);
-    EXPECT_GT(cellShown.correlation, 0.9);
     // The window fades out: the chip goes with it (the cell's fade is the run above's), to nothing once the
     // window is closed.
     for (int frame : fading) {

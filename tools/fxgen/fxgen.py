@@ -151,6 +151,29 @@ emitter cursor_glow
   seed 15
 end
 """,
+    # A match-3 tool's burst where it was dropped on the board: a short blast of hot sparks that fly out and
+    # fade.
+    "tool_burst.ptc": """# The burst of a match-3 tool dropped on the board: hot sparks that fly out and fade.
+particles 1
+emitter tool_burst
+  texture dot.png 32 32
+  blend add
+  rate 240
+  duration 0.4
+  life 0.8 1.4
+  speed 60 240
+  spread 360
+  radius 10
+  size 18 6
+  color 0 FFF0A0
+  color 0.5 FF9040
+  color 1 FF4020
+  alpha 0 255
+  alpha 0.6 200
+  alpha 1 0
+  seed 16
+end
+""",
     # Fireflies drifting up in the main menu.
     "fireflies.ptc": """# Fireflies rising slowly over the main menu.
 particles 1
@@ -196,6 +219,7 @@ def main():
         ("Get_Hint", "get_hint.ptc", "<loop>0</loop>"),
         ("Get_Hint_Move", "get_hint_move.ptc", "<loop>0</loop>"),
         ("cursor_glow", "cursor_glow.ptc", ""),
+        ("tool_burst", "tool_burst.ptc", "<loop>0</loop>"),
     ]
     items = "".join(
         "        <particle><name>%s</name><dir>Data\\Scripts\\Particles\\Effects\\%s</dir>%s</particle>\n"

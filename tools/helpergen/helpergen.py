@@ -14,7 +14,8 @@ A second room, the gem bench (sub-location 66, its spot at (860, 140)), is a sma
 is that match board: the right menu's gem switch opens it beside the scene and the glass switch goes back.
 The bench's jewel case, right of the board's window, opens in that window a game played on its own scene: the
 case's lid, closed, which a click opens on the gem inside; the window then closes by itself. The bench's gem
-tray opens a match-3 level of the demo's in the same window.
+tray opens a match-3 level of the demo's (destroyers under its cells, tools/match3gen) in a window of its own
+that holds the whole board.
 
 It draws the pictures, writes the scene's objects, layout and texts, the puzzle's description, the
 sub-location and its spot on the location map (sub-location 45, its spot at (936, 384)), and the right
@@ -116,9 +117,16 @@ MATCH_SWITCH_AT = (844, 532)
 CASE = ("case", (64, 40), (830, 150))
 CASE_LID = ("case_lid", (160, 112), (352, 300))
 # The bench's gem tray (name, size, place), below the case: it opens in the same window a match-3 level of the
-# demo's (a board of eight by eight, its chips falling in), played there over the bench.
+# demo's (a board of eight by eight, its chips falling in, a destroyer under every cell; tools/match3gen),
+# played there over the bench.
 TRAY = ("tray", (64, 40), (840, 440))
-TRAY_LEVEL = "Data/Maps/Demo/Match3/scores.xml"
+TRAY_LEVEL = "Data/Maps/Demo/Match3/tray.xml"
+# The level's board stands where a level of its own has it (eight rows of 56 from 288, 120): its window (a
+# frame round a clear middle) holds the whole board, so that a click on any of its cells is a click in the
+# window, with the close button right of the board.
+TRAY_WINDOW = (112, 104)
+TRAY_WINDOW_SIZE = (688, 480)
+TRAY_CLOSE_AT = (TRAY_WINDOW_SIZE[0] - 48, 8)
 
 sprites = []  # (name, file, width, height, hot spot) in the location's resource script
 menu_sprites = []  # the same in the right menu's resource script
@@ -192,6 +200,14 @@ def window_back(x, y):
         if math.hypot(x + 0.5 - (LAMPS_AT[0] + 64 * i + LAMP / 2), y + 0.5 - (LAMPS_AT[1] + LAMP / 2)) < LAMP / 2:
             return (80, 70, 60, 255)
     return (150, 110, 70, 255) if (y // 12) % 2 == 0 else (142, 104, 66, 255)
+
+
+def tray_window(x, y):
+    """The tray's window: a wooden frame, 6 wide, round a clear middle that shows the board over the bench."""
+    w, h = TRAY_WINDOW_SIZE
+    if x < 6 or y < 6 or x >= w - 6 or y >= h - 6:
+        return (70, 44, 24, 255)
+    return CLEAR
 
 
 def bench(x, y):
@@ -501,7 +517,8 @@ def rooms():
         scene_game("bench_scene", DATA_ROOT + "/bench.xml", "spt_hp_bench", [name for name, _ in BENCH_THINGS],
                    [subgame(1, in_window=helper_window("bench_match_window")),
                     subgame(2, clk_object="hp_" + CASE[0], in_window=helper_window("bench_case_window")),
-                    subgame(3, clk_object="hp_" + TRAY[0], in_window=helper_window("bench_tray_window"))])]
+                    subgame(3, clk_object="hp_" + TRAY[0],
+                            in_window=window("bench_tray_window", "spt_hp_tray_window", TRAY_WINDOW, TRAY_CLOSE_AT))])]
     return [{"sub": SUB_LOCATION, "objects": (DATA_ROOT + "/Objects/",
                                               ["{}/Objects/hp_{}.xml".format(DATA_ROOT, name) for name in names]),
              "texts": ("hp_", {"hp_find_" + name: name.replace("_", " ").capitalize() for name in names}),
@@ -621,6 +638,7 @@ def main():
     write(os.path.join(ROOT, "case.xml"), scene_layout(
         [(name, CASE_LID[2])], (WINDOW[0], WINDOW[1], WINDOW[0] + WINDOW_SIZE[0], WINDOW[1] + WINDOW_SIZE[1])))
     picture("window", WINDOW_SIZE[0], WINDOW_SIZE[1], window_back)
+    picture("tray_window", TRAY_WINDOW_SIZE[0], TRAY_WINDOW_SIZE[1], tray_window)
     picture("faint", GRID * PIECE, GRID * PIECE, faint)
     picture("border", GRID * PIECE + 16, GRID * PIECE + 16, border)
     picture("lamp", LAMP, LAMP, lamp)

@@ -67,6 +67,8 @@ SPECIAL_ICONS = {"red": "spt_m3_tool_bomb"}
 TOOLS = [("bomb", "bomb", 1, (60, 60, 60)), ("rocket", "rocket", 0, (200, 70, 60)),
          ("tri", "tri", 0, (90, 170, 220)), ("color_destroy", "color_destroy", 0, (220, 120, 220)),
          ("destroyer", "destroyer", 1, (120, 200, 90))]
+# The tools whose use bursts with a particle effect where they are dropped.
+TOOL_BURSTS = {"destroyer": "tool_burst"}
 
 # The chips' texture page: every chip's sheet in a row of its own, rows 2 pixels apart.
 CHIP_PAGE = "chips.png"
@@ -365,7 +367,7 @@ def write_chips():
     # picture whether or not the player holds the tool.
     for place, (name, kind, radius, _) in enumerate(TOOLS):
         text = ("<Object>\n    <name>{0}</name>\n    <name_desc>{0}</name_desc>\n    <type>{1}</type>\n"
-                "    <states>\n        <state>\n            <sprite>{2}/Pictures/tool_{0}.png</sprite>\n"
+                "    <states>\n        <state>\n            <sprite>{2}/Pictures/tool_{0}.png</sprite>\n{5}"
                 "        </state>\n    </states>\n"
                 "    <inventory_slot>{4}</inventory_slot>\n"
                 "    <sprite>{2}/Pictures/tool_{0}.png</sprite>\n"
@@ -373,7 +375,8 @@ def write_chips():
                 "    <sprite_icon_back>spt_m3_tool_{0}_place</sprite_icon_back>\n"
                 "    <layer>3</layer>\n    <hide_alpha>255</hide_alpha>\n    <radius_effect>{3}</radius_effect>\n"
                 "</Object>\n").format(
-                    name, kind, DATA_ROOT, radius, place)
+                    name, kind, DATA_ROOT, radius, place,
+                    "            <particle>{}</particle>\n".format(TOOL_BURSTS[name]) if name in TOOL_BURSTS else "")
         path = "{}/Objects/tool_{}.xml".format(DATA_ROOT, name)
         write(os.path.join("data", path), text)
         names.append(path)
@@ -840,6 +843,15 @@ REDEAL = dict(
     prompt=(1, 1), effects=HINT)
 
 
+# The level the gem bench's tray opens in its window over the bench (tools/helpergen/helpergen.py): a plain
+# classic board with a destroyer under every cell but those of the bottom row, so that each chip a run takes
+# there sends one into the level's inventory strip; dragged from there onto the board, a destroyer takes a
+# square of three by three and bursts. The bottom row's cells show their plain ground when the chips are
+# peeked through. No goal: the board is played for as long as the player likes. It has no spot of its own.
+TRAY = dict(key="tray", bonus=["11111111"] * 7 + ["00000000"],
+            bonus_tools=["destroyer"], effects=HINT)
+
+
 def write_redeal_level():
     level = REDEAL
     write(os.path.join(ROOT, level["key"] + ".xml"), level_xml(level))
@@ -892,6 +904,7 @@ def main():
     write_second_game(SECOND_BOMBS)
     write_second_game(SECOND_GROUPS)
     write_redeal_level()
+    write(os.path.join(ROOT, TRAY["key"] + ".xml"), level_xml(TRAY))
 
 
 if __name__ == "__main__":
