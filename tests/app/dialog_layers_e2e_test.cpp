@@ -384,8 +384,8 @@ TEST_F(DialogLayersRun, TheDifficultyOfferShowsOverTheSettingsInTheMenuAndInARoo
     const Place places[] = {
         {"the main menu", std::string(kNewPlayer) + Click(500, 512, 490) + change(500), 500},
         {"a room",
-         std::string(kNewPlayer) + kPlay + kAtticSpot + Click(680, 512, 364) + Key(720, "Escape") +
-             Click(760, 592, 304) + change(760),
+         std::string(kNewPlayer) + kPlay + kAtticSpot + Click(680, 512, 364) + Key(705, "Escape") +
+             Key(720, "Escape") + Click(760, 592, 304) + change(760),
          760},
     };
     for (const Place& place : places) {

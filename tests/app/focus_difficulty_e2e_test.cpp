@@ -60,9 +60,10 @@ TEST_F(DifficultyInPlayRun, HardChosenInARoomTakesTheHintAwayAndHoldsClicksBackS
     // Four misses on the bare wall, then the apple.
     script += Click(700, 600, 250) + Click(710, 620, 260) + Click(720, 640, 270) + Click(730, 660, 280) +
               Click(750, 164, 324);
-    // The in-game menu (Escape), Settings, Change, Hard, Start, the settings' OK.
-    script += "800 key Escape\n" + Click(840, 592, 304) + Click(880, 567, 520) + Click(920, 434, 390) +
-              Click(950, 512, 472) + Click(990, 417, 582);
+    // Escape closes the room's how-to-play card, the next opens the in-game menu; Settings, Change, Hard,
+    // Start, the settings' OK.
+    script += "790 key Escape\n800 key Escape\n" + Click(840, 592, 304) + Click(880, 567, 520) +
+              Click(920, 434, 390) + Click(950, 512, 472) + Click(990, 417, 582);
     // Three misses, then the blue book while the clicks are held.
     script += Click(1040, 600, 250) + Click(1050, 620, 260) + Click(1060, 640, 270) + Click(1080, 732, 442);
     ASSERT_EQ(Run(Script(script) + "QEL_MAX_FRAMES=1400 QEL_SCREENSHOTS=790,1020,1100,1390"), 0) << output;
@@ -178,10 +179,11 @@ TEST_F(DifficultyInPlayRun, TheOffersBoxesInARoomChooseTheDifficultyAndCustomTak
 
     std::string script = "430 click 512 366\n440 text Anna\n450 click 437 462\n470 click 512 322\n" +
                          Click(605, 512, 364) + Click(680, 512, 364);
-    // The in-game menu, Settings, Change: Hard, Normal, Start; Change: Hard, Easy, Start.
-    script += "760 key Escape\n" + Click(800, 592, 304) + at(840, change) + clickBox(880, hard) +
-              clickBox(900, normal) + at(920, start) + at(960, change) + clickBox(990, hard) +
-              clickBox(1010, easy) + at(1030, start);
+    // Escape closes the room's how-to-play card, the next opens the in-game menu; Settings, Change: Hard,
+    // Normal, Start; Change: Hard, Easy, Start.
+    script += "740 key Escape\n760 key Escape\n" + Click(800, 592, 304) + at(840, change) +
+              clickBox(880, hard) + clickBox(900, normal) + at(920, start) + at(960, change) +
+              clickBox(990, hard) + clickBox(1010, easy) + at(1030, start);
     // Change: Custom, the custom difficulty's hint box and OK, Start; the settings' OK.
     script += at(1070, change) + clickBox(1100, custom) + Click(1140, 534, 366) + Click(1160, 437, 472) +
               at(1200, start) + Click(1240, 417, 582);

@@ -93,7 +93,8 @@ TEST_F(MenuEntriesRun, TheSettingsHelpOpensTheHelpBookInTheMenuAndInARoom) {
         {"the main menu", std::string(kNewPlayer) + Click(470, 512, 490), 500, 640},
         {"a room",
          std::string(kNewPlayer) + Click(470, 512, 322) + Click(605, 512, 364) + Click(680, 512, 364) +
-             "720 key Escape\n" + Click(760, 592, 304),
+             // Escape closes the room's how-to-play card, the next opens the in-game menu.
+             "705 key Escape\n720 key Escape\n" + Click(760, 592, 304),
          800, 840},
     };
     for (const Place& place : places) {
@@ -180,7 +181,9 @@ TEST_F(MenuEntriesRun, TheSavedNoticeOfALongFolderStaysInsideTheScreenAndKeepsTh
     } saves[] = {
         {"the music tab", Click(530, kMusicTab[0], kMusicTab[1]) + Click(600, kSave[0], kSave[1]),
          "evening_song.wav", 630},
-        {"the concept art", Click(530, 362, 162) + Click(545, 512, 542), "evening_sketch.png", 600},
+        // The concept art's Save asks first: its question's Save saves.
+        {"the concept art", Click(530, 362, 162) + Click(545, 512, 542) + Click(575, 447, 416),
+         "evening_sketch.png", 630},
     };
     for (const auto& save : saves) {
         SCOPED_TRACE(save.what);

@@ -396,7 +396,8 @@ TEST_F(NewcomerPicturesRun, ACardOverTheMapShowsTheArrowWhereASpotLiesUnderIt) {
     ASSERT_NE(card, -1) << output;
     ASSERT_GE(WaitForFrame(card + 40), card + 40) << output;
     const TScreenshot told = ShotNow();
-    EXPECT_TRUE(ShowsText(told, TTextBox(312, 340, 400, 30), {"Locked until Mira's room"})) << output;
+    EXPECT_TRUE(ShowsText(told, TTextBox(312, 340, 400, 30), {"Theo's room opens once Mira's room"}))
+        << output;
     EXPECT_FALSE(ShowsImage(told, hand, "the hand", at[0] - 12.0f, at[1] - 1.0f, 1.0f, 40, 12, 1, 15));
     EXPECT_TRUE(ShowsImage(told, arrow, "the arrow", at[0], at[1], 1.0f, 40, 0, 0, 12));
     EXPECT_EQ(Finish(), 0) << output;

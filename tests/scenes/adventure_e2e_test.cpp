@@ -390,7 +390,8 @@ TEST_F(AdventureRun, TheInGameMenuLeavesAfterTwoFindsAndContinueResumesThem) {
                            "# the apple and the book\n750 click 164 324\n770 click 732 442\n"
                            "# the hint button, pressed again while it recharges\n775 click 812 680\n"
                            "790 click 812 680\n"
-                           "# Escape opens the menu and closes it again\n800 key escape\n850 key escape\n"
+                           "# Escape closes the how-to-play card, then opens the menu and closes it again\n"
+                           "797 key escape\n800 key escape\n850 key escape\n"
                            "# the menu button, then the menu's way back to the main menu\n"
                            "1150 click 992 680\n1200 click 592 404\n") +
             "QEL_MAX_FRAMES=1270 QEL_SCREENSHOTS=680,720,795,1140"),
