@@ -42,7 +42,8 @@ protected:
     void SetUp() override {
         GameRunTest::SetUp();
         fs::remove_all(home / "data");
-        fs::copy(fs::path(QEL_PLAY_STARTS_DIR) / "to_the_boathouse", home / "data", fs::copy_options::recursive);
+        fs::copy(fs::path(QEL_PLAY_STARTS_DIR) / "to_the_boathouse", home / "data",
+                 fs::copy_options::recursive);
     }
 };
 
