@@ -661,10 +661,16 @@ void CToolbarPanel::Update(float dt) {
 CBaseGui* CToolbarPanel::PinView() {
     // A view at its second place while another shows at home is only put away there (the description panel
     // waits below the screen, visible, out of the list's way): the Pin goes with the view the player sees.
+    // With the inventory kept apart from the panel, the panel's own strip is still one of its views: a game
+    // may bring it up (the second match-3 game's tools), and the Pin rides with it as with the inventory.
+    CBaseGui* inventory = GetPanelChild(TOOLBAR_INVENTORY);
+    CBaseGui* ownStrip = FindChild("inventory");
+    CBaseGui* const views[] = {inventory, ownStrip != inventory ? ownStrip : nullptr,
+                               GetPanelChild(TOOLBAR_LIST), GetPanelChild(TOOLBAR_DESCRIPTION)};
     CBaseGui* chosen = nullptr;
     bool chosenHome = false;
-    for (int kind : {TOOLBAR_INVENTORY, TOOLBAR_LIST, TOOLBAR_DESCRIPTION})
-        if (CBaseGui* view = GetPanelChild(kind); view && view->visible) {
+    for (CBaseGui* view : views)
+        if (view && view->visible) {
             const bool home = !view->IsAtSecondPos();
             if (home || !chosenHome) {
                 chosen = view;

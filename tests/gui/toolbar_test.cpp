@@ -216,6 +216,52 @@ TEST_F(Toolbar, AutoHideClosesAwayFromThePointerAndGameTypeFortyThreeKeepsItOpen
     EXPECT_FALSE(inventory->IsAtSecondPos());
 }
 
+// The Pin stands beside the view the player sees (its place plus the view's lock offset): a view at its home
+// place before one put away at its second; with the inventory kept apart from the panel (where the panel has
+// no inventory view of its own kind), the panel's own strip still counts when a game brings it up.
+TEST_F(Toolbar, ThePinStandsBesideTheViewThePlayerSees) {
+    enum Place { kHidden, kHome, kSecond };
+    struct Case {
+        const char* what;
+        bool separate;
+        Place strip, list, desc;
+        int pinnedTo; // the panel child the Pin stands beside, -1 where it stays
+    };
+    const Case cases[] = {
+        {"the inventory up, the others put away", false, kHome, kSecond, kSecond, 0},
+        {"the list up, the description put away", false, kHidden, kHome, kSecond, 1},
+        {"every view put away: the last of them", false, kSecond, kSecond, kSecond, 2},
+        {"kept apart, the panel's strip up", true, kHome, kSecond, kSecond, 0},
+        {"kept apart, every view put away", true, kSecond, kSecond, kSecond, 2},
+        {"kept apart, the strip hidden, the list up", true, kHidden, kHome, kSecond, 1},
+        {"no view shows: the Pin stays", false, kHidden, kHidden, kHidden, -1},
+    };
+    CBaseGui* const views[] = {panel->FindChild("inventory"), panel->FindChild("list_game"),
+                               panel->FindChild("desc_panel")};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(views[i], nullptr);
+        views[i]->lockOffset = qelVector(-10.0f * (i + 1), -20.0f * (i + 1));
+    }
+    const qelVector stood(600, 20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_GameScreen.separateInventory = c.separate;
+        const Place places[] = {c.strip, c.list, c.desc};
+        for (int i = 0; i < 3; ++i) {
+            views[i]->SetVisible(places[i] != kHidden);
+            views[i]->position =
+                places[i] == kSecond ? views[i]->home + views[i]->secondOffset : views[i]->home;
+            views[i]->slideState = 0;
+        }
+        panel->lockBtn->SetPosition(stood.x, stood.y);
+        panel->RenderPanel();
+        const qelVector expected =
+            c.pinnedTo < 0 ? stood : views[c.pinnedTo]->position + views[c.pinnedTo]->lockOffset;
+        EXPECT_EQ(panel->lockBtn->position, expected);
+    }
+    g_GameScreen.separateInventory = false;
+}
+
 TEST_F(Toolbar, FirstTimeResetCopesWithAnEmptyList) {
     g_GameParams.first_inventory_kill = true;
     Items().clear();
