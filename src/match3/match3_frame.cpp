@@ -607,6 +607,9 @@ void CMatch3::Update(float dt) {
         return;
     if (UpdateLevelProgress(dt))
         return;
+    // The peek walks the chips: those the object manager removed since the last pass (a tool's burst, a
+    // frame that ended early) are forgotten first.
+    ForgetDeadChips();
     PeekBeforeTools(dt, input.ctrlHeld);
     if (ResolveUsedTool(dt, input.held))
         return;
