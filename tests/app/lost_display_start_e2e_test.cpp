@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -161,12 +162,40 @@ protected:
     int status_ = 0;
 };
 
+// Holds an X display number as a running server's lock file does, naming this process, so that no server
+// started meanwhile takes it; the file goes with the holder.
+class DisplayNumberHeld {
+public:
+    explicit DisplayNumberHeld(const std::string& display) : lock_("/tmp/.X" + display.substr(1) + "-lock") {
+        char pid[16];
+        std::snprintf(pid, sizeof pid, "%10d\n", static_cast<int>(::getpid()));
+        std::ofstream(lock_, std::ios::trunc) << pid;
+    }
+    ~DisplayNumberHeld() {
+        std::error_code error;
+        fs::remove(lock_, error);
+    }
+    DisplayNumberHeld(const DisplayNumberHeld&) = delete;
+    DisplayNumberHeld& operator=(const DisplayNumberHeld&) = delete;
+
+private:
+    fs::path lock_;
+};
+
 TEST_P(LostDisplayAtStart, EndsTheRunCleanly) {
     const TMomentCase& c = GetParam();
     ASSERT_TRUE(StartXServer("1024x768")) << "Xvfb (scripts/setup installs it) did not start";
     if (c.moment == EMoment::BeforeStart) {
         KillServer();
+        // The number of the server just killed is free again, and a server another test starts meanwhile
+        // would take it: the program would start on that one (and crash in the driver when it goes). The
+        // lock file of a live process (this test) keeps the number taken until the run has ended.
+        const DisplayNumberHeld held(display_);
         StartGame();
+        while (!Ended()) {
+            ASSERT_LT(CpuSeconds(), 120.0) << "the program spins with no display";
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     } else {
         StartGame();
         ASSERT_TRUE(WaitFor(c.moment)) << "the program ended before the moment\n"
